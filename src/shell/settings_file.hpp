@@ -1,0 +1,40 @@
+// config.json on disk: created with the defaults on the first start, read and merged over the
+// defaults afterwards, rewritten whole on every change.
+//
+// A file that cannot be read, is not valid JSON or holds no object leaves the program on its
+// defaults; the file is kept under another name (config.json.unreadable, or with a number
+// after it) before the first save replaces it. Every write goes to a temporary file beside
+// the target, which is then moved over it, so a failed or interrupted save leaves the old
+// file whole.
+#pragma once
+
+#include <filesystem>
+
+#include "shell/json.hpp"
+
+namespace tavrix {
+
+// Lines of config.json end as text files do on Windows.
+inline constexpr std::string_view kSettingsLineEnding = "\r\n";
+
+class SettingsFile {
+public:
+    explicit SettingsFile(std::filesystem::path path);
+
+    // The settings mapping for this run. Writes the defaults when no file exists.
+    json::Value load_config();
+
+    // Writes the whole mapping. False when it could not be written; the old file is then
+    // unchanged.
+    bool save_config(const json::Value& config);
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool unreadable_file_to_keep_ = false;
+
+    bool keep_unreadable_file();
+};
+
+}  // namespace tavrix
