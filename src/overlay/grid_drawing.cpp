@@ -79,20 +79,21 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
         items.push_back(LineItem{0.0, y, static_cast<double>(width), y, style.line_color,
                                  style.line_width});
     }
-    for (int i = 0; i < kColumnCount; ++i) {
-        items.push_back(TextItem{(i + 0.5) * cell_width, static_cast<double>(column_label_y),
-                                 Anchor::top_middle, std::string(COLUMNS[i]), style.header_color,
-                                 header_font});
+    for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
+        items.push_back(TextItem{(static_cast<double>(i) + 0.5) * cell_width,
+                                 static_cast<double>(column_label_y), Anchor::top_middle,
+                                 std::string(COLUMNS[i]), style.header_color, header_font});
     }
-    for (int j = 0; j < kRowCount; ++j) {
-        items.push_back(TextItem{static_cast<double>(padding), (j + 0.5) * cell_height,
-                                 Anchor::middle_left, std::to_string(ROWS[j]), style.header_color,
-                                 header_font});
+    for (std::size_t j = 0; j < ROWS.size(); ++j) {
+        items.push_back(TextItem{static_cast<double>(padding),
+                                 (static_cast<double>(j) + 0.5) * cell_height, Anchor::middle_left,
+                                 std::to_string(ROWS[j]), style.header_color, header_font});
     }
-    for (int i = 0; i < kColumnCount; ++i) {
-        const double cell_right = (i + 1) * cell_width - cell_label_padding;
-        for (int j = 0; j < kRowCount; ++j) {
-            const double cell_bottom = (j + 1) * cell_height - cell_label_padding;
+    for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
+        const double cell_right = static_cast<double>(i + 1) * cell_width - cell_label_padding;
+        for (std::size_t j = 0; j < ROWS.size(); ++j) {
+            const double cell_bottom =
+                static_cast<double>(j + 1) * cell_height - cell_label_padding;
             const std::string number = std::to_string(ROWS[j]);
             const double number_width = text_width(cell_label_font, number);
             items.push_back(TextItem{cell_right, cell_bottom, Anchor::bottom_right, number,

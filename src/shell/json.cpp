@@ -268,7 +268,7 @@ private:
     std::optional<unsigned> parse_hex4() {
         if (pos_ + 4 > text_.size()) return std::nullopt;
         unsigned value = 0;
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             const int digit = hex_digit_value(text_[pos_ + i]);
             if (digit < 0) return std::nullopt;
             value = value * 16 + static_cast<unsigned>(digit);
