@@ -1,0 +1,22 @@
+// Drawing the grid on the overlay's canvas, from scratch every time.
+#include "shell/screen_grid_overlay.hpp"
+
+namespace tavrix {
+
+void ScreenGridOverlay::_draw_grid() {
+    if (!canvas) return;
+    canvas->delete_all();
+    const int width = canvas->width();
+    const int height = canvas->height();
+    if (width <= 1 || height <= 1 || !grid_visible) return;
+    GridCanvas& surface = *canvas;
+    canvas->set_items(grid::grid_drawing(
+        width, height, grid::grid_style_from_settings(config), hovered_cell,
+        [&surface](const grid::FontSpec& font, std::string_view text) {
+            return surface.text_width(font, text);
+        }));
+}
+
+void ScreenGridOverlay::_redraw() { _draw_grid(); }
+
+}  // namespace tavrix

@@ -1,0 +1,34 @@
+// The monitors found at start and the choice among them: the one named by the settings,
+// clamped into the list, and the next one after it, wrapping to the first.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "shell/json.hpp"
+
+namespace tavrix {
+
+// One monitor's whole area (taskbar included) in virtual-screen pixels, whose origin is the
+// primary monitor's top-left corner.
+struct MonitorRecord {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const MonitorRecord&, const MonitorRecord&) = default;
+};
+
+// Stands in for the monitor list when the system reports none.
+inline constexpr MonitorRecord kFallbackMonitor{0, 0, 1920, 1080};
+
+std::vector<MonitorRecord> monitors_or_fallback(std::vector<MonitorRecord> found);
+
+// `monitor_index` from the settings (0 when absent or unusable), clamped into
+// [0, monitor_count - 1]. `monitor_count` is at least 1.
+std::size_t choose_monitor_index(const json::Value& config, std::size_t monitor_count);
+
+std::size_t next_monitor_index(std::size_t current, std::size_t monitor_count);
+
+}  // namespace tavrix

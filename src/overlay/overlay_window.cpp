@@ -1,0 +1,89 @@
+// The overlay window: the monitor list and the placement on the chosen monitor, the colour key
+// and the click-through styles, hiding and showing.
+#include "shell/hex_color.hpp"
+#include "shell/screen_grid_overlay.hpp"
+#include "shell/settings.hpp"
+
+namespace tavrix {
+
+namespace {
+
+// Mouse input passes through, clicks never activate it, no taskbar button: the overlay is
+// seen but never in the way.
+constexpr LONG_PTR kClickThroughStyles =
+    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+
+BOOL CALLBACK add_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info) != 0) {
+        const RECT& area = info.rcMonitor;  // the whole monitor, taskbar included
+        reinterpret_cast<std::vector<MonitorRecord>*>(list)->push_back(
+            MonitorRecord{area.left, area.top, area.right - area.left, area.bottom - area.top});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::uint32_t ScreenGridOverlay::_hex_to_colorref(std::string_view hex) {
+    return hex_to_colorref(hex).value_or(0);
+}
+
+std::vector<MonitorRecord> ScreenGridOverlay::_get_monitors() {
+    std::vector<MonitorRecord> found;
+    EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void ScreenGridOverlay::_create_overlay_window() {
+    const DWORD topmost = setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
+    root.reset(CreateWindowExW(WS_EX_LAYERED | topmost, overlay_class_.name(), kWindowTitle.data(),
+                               WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr),
+                               this));
+    // The transparent colour holds from the start; the other styles follow 100 ms later.
+    SetLayeredWindowAttributes(root.get(), _hex_to_colorref(TRANSPARENT_KEY), 0, LWA_COLORKEY);
+    _apply_window_icon(root.get());
+}
+
+void ScreenGridOverlay::_apply_monitor_geometry() {
+    if (!root) return;
+    const MonitorRecord& monitor = monitors.at(current_monitor_index);
+    SetWindowPos(root.get(), nullptr, monitor.left, monitor.top, monitor.width, monitor.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ScreenGridOverlay::_enable_clickthrough() {
+    const HWND window = root.get();
+    if (window == nullptr) return;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_EXSTYLE, style | kClickThroughStyles);
+    SetLayeredWindowAttributes(window, _hex_to_colorref(TRANSPARENT_KEY), 0, LWA_COLORKEY);
+    // SWP_NOACTIVATE as well: applying the styles must not take the focus from another program.
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+}
+
+void ScreenGridOverlay::_show_overlay() {
+    if (!root) return;
+    SetWindowPos(root.get(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Pending events may run a command that hides the overlay again or ends the program.
+    process_pending_events();
+    if (closed()) return;
+    _apply_monitor_geometry();
+    process_pending_events();
+    if (closed()) return;
+    _enable_clickthrough();
+    _draw_grid();
+}
+
+void ScreenGridOverlay::_hide_overlay() {
+    hovered_cell.reset();
+    mouse_tracking_started = false;
+    last_pointer_position.reset();
+    if (canvas) canvas->delete_all();
+    if (root) ShowWindow(root.get(), SW_HIDE);
+}
+
+}  // namespace tavrix

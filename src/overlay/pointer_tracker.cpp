@@ -1,0 +1,33 @@
+// Sampling the pointer every 50 ms and moving the highlight with it.
+#include "shell/screen_grid_overlay.hpp"
+
+namespace tavrix {
+
+namespace {
+constexpr int kPointerSampleMs = 50;
+}
+
+std::optional<PointerPosition> ScreenGridOverlay::_get_pointer_position() const {
+    if (!grid_visible || !root || !canvas) return std::nullopt;
+    POINT pointer{};
+    if (!GetCursorPos(&pointer)) return std::nullopt;
+    POINT origin{0, 0};
+    ClientToScreen(root.get(), &origin);
+    return pointer_on_canvas(pointer.x, pointer.y, origin.x, origin.y, canvas->width(),
+                             canvas->height());
+}
+
+void ScreenGridOverlay::_track_mouse() {
+    const std::optional<PointerPosition> sample = _get_pointer_position();
+    const int width = canvas ? canvas->width() : 0;
+    const int height = canvas ? canvas->height() : 0;
+    const std::optional<grid::Cell> cell =
+        track_pointer_sample(mouse_tracking_started, last_pointer_position, sample, width, height);
+    if (cell != hovered_cell) {
+        hovered_cell = cell;
+        if (grid_visible) _draw_grid();
+    }
+    schedule(kPointerSampleMs, [this] { _track_mouse(); });
+}
+
+}  // namespace tavrix

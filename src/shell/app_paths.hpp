@@ -1,0 +1,24 @@
+// Where the program's files are: the settings file beside the executable, the icon and the
+// logo in the resource directory (the executable's directory: the program is not unpacked
+// from a single-file package).
+#pragma once
+
+#include <filesystem>
+
+namespace tavrix {
+
+struct AppPaths {
+    std::filesystem::path app_dir;
+    std::filesystem::path resource_dir;
+    std::filesystem::path config_path;
+    std::filesystem::path icon_path;
+    std::filesystem::path mag_glass_path;
+
+    // The paths for an executable in `app_dir`, with its resources in the same directory.
+    static AppPaths for_directory(const std::filesystem::path& app_dir);
+};
+
+// The paths of the running executable, symbolic links resolved.
+AppPaths running_app_paths();
+
+}  // namespace tavrix

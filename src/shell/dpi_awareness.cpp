@@ -1,0 +1,57 @@
+#include "shell/dpi_awareness.hpp"
+
+#include "shell/win32_handles.hpp"
+
+namespace tavrix {
+
+namespace {
+
+constexpr int kPerMonitorDpiAware = 2;
+
+// System libraries are loaded from the system directory only, never from the executable's
+// folder or the current directory.
+LibraryHandle load_system_library(const wchar_t* name) {
+    return LibraryHandle(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+}
+
+template <typename Function>
+Function find_function(HMODULE module, const char* name) {
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+void enable_dpi_awareness() { enable_dpi_awareness_from(L"shcore.dll", L"user32.dll"); }
+
+void enable_dpi_awareness_from(const wchar_t* shcore_library, const wchar_t* user32_library) {
+    using SetProcessDpiAwarenessFunction = HRESULT(WINAPI*)(int);
+    using SetProcessDpiAwareFunction = BOOL(WINAPI*)();
+
+    const LibraryHandle shcore = load_system_library(shcore_library);
+    if (const auto set_awareness =
+            find_function<SetProcessDpiAwarenessFunction>(shcore.get(), "SetProcessDpiAwareness")) {
+        set_awareness(kPerMonitorDpiAware);
+        return;
+    }
+    const LibraryHandle user32 = load_system_library(user32_library);
+    if (const auto set_aware =
+            find_function<SetProcessDpiAwareFunction>(user32.get(), "SetProcessDPIAware")) {
+        set_aware();
+    }
+}
+
+UINT window_dpi(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto get_dpi_for_window =
+        find_function<GetDpiForWindowFunction>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    if (get_dpi_for_window != nullptr) {
+        if (const UINT dpi = get_dpi_for_window(window); dpi != 0) return dpi;
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+}  // namespace tavrix

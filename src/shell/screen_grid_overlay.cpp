@@ -1,0 +1,159 @@
+// Start-up, the event loop with its scheduled callbacks, and shutdown.
+#include "shell/screen_grid_overlay.hpp"
+
+#include "shell/hex_color.hpp"
+
+namespace tavrix {
+
+namespace {
+
+constexpr UINT_PTR kSchedulerTimer = 1;
+
+std::int64_t now_ms() { return static_cast<std::int64_t>(GetTickCount64()); }
+
+COLORREF colorref_of(std::string_view hex) { return *hex_to_colorref(hex); }
+
+}  // namespace
+
+ScreenGridOverlay::ScreenGridOverlay() : ScreenGridOverlay(running_app_paths()) {}
+
+ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
+    : paths_(paths),
+      settings_file_(paths.config_path),
+      control_background_(CreateSolidBrush(colorref_of(CONTROL_BG))),
+      overlay_class_(L"TavrixOverlay", overlay_procedure, nullptr),
+      controls_class_(L"TavrixControls", controls_procedure, control_background_.get()) {
+    config = settings_file_.load_config();
+    grid_visible = true;
+    hovered_cell.reset();
+    mouse_tracking_started = false;
+    last_pointer_position.reset();
+    monitors = monitors_or_fallback(_get_monitors());
+    current_monitor_index = choose_monitor_index(config, monitors.size());
+
+    _create_overlay_window();
+    process_pending_events();
+    _apply_monitor_geometry();
+    canvas = std::make_unique<GridCanvas>(root.get(), *parse_hex_color(TRANSPARENT_KEY));
+    _create_control_window();
+    // From here on, a change of the overlay's size or position redraws the grid and its close
+    // request ends the program (see the overlay's window procedure).
+
+    // Both windows appear now; the overlay never takes the focus from the control window.
+    ShowWindow(root.get(), SW_SHOWNOACTIVATE);
+    ShowWindow(controls.get(), SW_SHOW);
+    SetForegroundWindow(controls.get());
+
+    schedule(100, [this] { _draw_grid(); });
+    schedule(100, [this] { _enable_clickthrough(); });
+    schedule(50, [this] { _track_mouse(); });
+}
+
+ScreenGridOverlay::~ScreenGridOverlay() {
+    if (root) {
+        _close_app();
+        // The loop that would have taken the quit message is not running any more.
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+}
+
+void ScreenGridOverlay::run() {
+    MSG message;
+    while (root && GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+}
+
+void ScreenGridOverlay::process_pending_events() {
+    run_due_callbacks();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!dispatch(message)) {
+            PostQuitMessage(static_cast<int>(message.wParam));  // leave it for `run`
+            return;
+        }
+    }
+}
+
+bool ScreenGridOverlay::dispatch(const MSG& message) {
+    if (message.message == WM_QUIT) return false;
+    const bool in_controls =
+        controls && (message.hwnd == controls.get() || IsChild(controls.get(), message.hwnd));
+    if (in_controls && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+        _close_app();
+        return true;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+void ScreenGridOverlay::schedule(int delay_ms, std::function<void()> callback) {
+    if (closed()) return;
+    scheduler_.schedule(now_ms(), delay_ms, std::move(callback));
+    arm_scheduler_timer();
+}
+
+void ScreenGridOverlay::arm_scheduler_timer() {
+    if (!root) return;
+    const std::optional<std::int64_t> due = scheduler_.next_due();
+    if (!due) {
+        KillTimer(root.get(), kSchedulerTimer);
+        return;
+    }
+    const std::int64_t delay = std::max<std::int64_t>(*due - now_ms(), USER_TIMER_MINIMUM);
+    SetTimer(root.get(), kSchedulerTimer, static_cast<UINT>(delay), nullptr);
+}
+
+void ScreenGridOverlay::run_due_callbacks() {
+    scheduler_.run_due(now_ms());
+    arm_scheduler_timer();
+}
+
+void ScreenGridOverlay::_close_app() {
+    if (controls) controls.reset();
+    if (root) root.reset();  // ends the event loop; pending callbacks are dropped with it
+}
+
+LRESULT CALLBACK ScreenGridOverlay::overlay_procedure(HWND window, UINT message, WPARAM wparam,
+                                                      LPARAM lparam) {
+    auto* self = window_owner<ScreenGridOverlay>(window, message, lparam);
+    return self ? self->on_overlay_message(window, message, wparam, lparam)
+                : DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam) {
+    switch (message) {
+        case WM_TIMER:
+            if (wparam == kSchedulerTimer) {
+                KillTimer(window, kSchedulerTimer);
+                run_due_callbacks();
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND: return 1;  // the canvas paints every pixel
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            if (canvas) canvas->paint(dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_SIZE:
+        case WM_MOVE:
+            if (canvas) _redraw();
+            return 0;
+        case WM_CLOSE: _close_app(); return 0;
+        case WM_DESTROY:
+            scheduler_.clear();
+            canvas.reset();
+            if (controls) controls.reset();  // the control window goes with the overlay
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY: root.release(); break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace tavrix

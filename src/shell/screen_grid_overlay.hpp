@@ -1,0 +1,118 @@
+// The controller: one object that owns all state and both windows for the whole run.
+//
+// The constructor loads the settings, finds the monitors, creates the overlay window with its
+// canvas and the control window, and schedules the first drawing, the click-through styles and
+// the first pointer sample. `run` is the event loop; everything afterwards happens in its
+// callbacks on this one thread. `_close_app` is the single way out.
+//
+// The operations are defined beside the subsystem they belong to:
+//   src/shell    start-up, event loop, shutdown, settings, icon and logo
+//   src/overlay  monitors, overlay window, grid drawing, pointer tracking
+//   src/panel    control window
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "overlay/grid_canvas.hpp"
+#include "overlay/grid_drawing.hpp"
+#include "overlay/monitor_choice.hpp"
+#include "overlay/pointer_tracking.hpp"
+#include "shell/app_paths.hpp"
+#include "shell/callback_scheduler.hpp"
+#include "shell/json.hpp"
+#include "shell/settings_file.hpp"
+#include "shell/win32_handles.hpp"
+#include "shell/window_class.hpp"
+
+namespace tavrix {
+
+inline constexpr std::string_view TRANSPARENT_KEY = "#010203";
+inline constexpr std::string_view CONTROL_BG = "#3DC6F5";
+inline constexpr std::string_view CONTROL_TEXT = "#0F172A";
+
+inline constexpr std::wstring_view kWindowTitle = L"Tavrix";
+
+class ScreenGridOverlay {
+public:
+    // Uses the files beside the running executable.
+    ScreenGridOverlay();
+    explicit ScreenGridOverlay(const AppPaths& paths);
+    ScreenGridOverlay(const ScreenGridOverlay&) = delete;
+    ScreenGridOverlay& operator=(const ScreenGridOverlay&) = delete;
+    ~ScreenGridOverlay();
+
+    // The event loop; returns once the overlay window has been destroyed.
+    void run();
+
+    // Runs every pending message and every callback that has fallen due, then returns.
+    void process_pending_events();
+
+    // One-shot callback after `delay_ms` on the event loop.
+    void schedule(int delay_ms, std::function<void()> callback);
+
+    // Application shell.
+    void _close_app();
+    void _apply_window_icon(HWND window);
+    bool closed() const { return !root; }
+
+    // Screen overlay.
+    static std::vector<MonitorRecord> _get_monitors();
+    void _apply_monitor_geometry();
+    void _enable_clickthrough();
+    void _show_overlay();
+    void _hide_overlay();
+    void _draw_grid();
+    void _redraw();
+    void _track_mouse();
+    std::optional<PointerPosition> _get_pointer_position() const;
+    static std::uint32_t _hex_to_colorref(std::string_view hex);
+
+    // State shared by every part of the program.
+    json::Value config;
+    bool grid_visible = true;
+    std::optional<grid::Cell> hovered_cell;
+    bool mouse_tracking_started = false;
+    std::optional<PointerPosition> last_pointer_position;
+    std::vector<MonitorRecord> monitors;
+    std::size_t current_monitor_index = 0;
+    WindowHandle root;
+    std::unique_ptr<GridCanvas> canvas;
+    WindowHandle controls;
+
+    const AppPaths& paths() const { return paths_; }
+    const CallbackScheduler& scheduler() const { return scheduler_; }
+
+private:
+    AppPaths paths_;
+    SettingsFile settings_file_;
+    CallbackScheduler scheduler_;
+    BrushHandle control_background_;
+    RegisteredWindowClass overlay_class_;
+    RegisteredWindowClass controls_class_;
+    // The program's icon, given to every top-level window that has none of its own.
+    IconHandle default_icon_big_;
+    IconHandle default_icon_small_;
+
+    void _create_overlay_window();
+    void _create_control_window();
+    void arm_scheduler_timer();
+    void run_due_callbacks();
+    // Handles one message taken from the queue; false when it was WM_QUIT.
+    bool dispatch(const MSG& message);
+
+    static LRESULT CALLBACK overlay_procedure(HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam);
+    static LRESULT CALLBACK controls_procedure(HWND window, UINT message, WPARAM wparam,
+                                               LPARAM lparam);
+    LRESULT on_overlay_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT on_controls_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+};
+
+}  // namespace tavrix

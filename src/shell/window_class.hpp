@@ -1,0 +1,46 @@
+// Window classes and the link from a window back to the object that handles its messages.
+#pragma once
+
+#include <windows.h>
+
+namespace tavrix {
+
+// A registered window class, unregistered again when its owner goes. Windows of the class
+// must be destroyed first.
+class RegisteredWindowClass {
+public:
+    RegisteredWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) : name_(name) {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof(window_class);
+        window_class.lpfnWndProc = procedure;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        window_class.hbrBackground = background;
+        window_class.lpszClassName = name;
+        registered_ = RegisterClassExW(&window_class) != 0;
+    }
+    RegisteredWindowClass(const RegisteredWindowClass&) = delete;
+    RegisteredWindowClass& operator=(const RegisteredWindowClass&) = delete;
+    ~RegisteredWindowClass() {
+        if (registered_) UnregisterClassW(name_, GetModuleHandleW(nullptr));
+    }
+
+    const wchar_t* name() const { return name_; }
+
+private:
+    const wchar_t* name_;
+    bool registered_ = false;
+};
+
+// The object that created `window` (its CreateWindowExW parameter), or nullptr for the few
+// messages that arrive before WM_NCCREATE.
+template <typename Owner>
+Owner* window_owner(HWND window, UINT message, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+}  // namespace tavrix
