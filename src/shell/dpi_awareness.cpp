@@ -24,7 +24,8 @@ Function find_function(HMODULE module, const char* name) {
 
 void enable_dpi_awareness() { enable_dpi_awareness_from(L"shcore.dll", L"user32.dll"); }
 
-void enable_dpi_awareness_from(const wchar_t* shcore_library, const wchar_t* user32_library) {
+DpiAwarenessCall enable_dpi_awareness_from(const wchar_t* shcore_library,
+                                           const wchar_t* user32_library) {
     using SetProcessDpiAwarenessFunction = HRESULT(WINAPI*)(int);
     using SetProcessDpiAwareFunction = BOOL(WINAPI*)();
 
@@ -32,13 +33,15 @@ void enable_dpi_awareness_from(const wchar_t* shcore_library, const wchar_t* use
     if (const auto set_awareness =
             find_function<SetProcessDpiAwarenessFunction>(shcore.get(), "SetProcessDpiAwareness")) {
         set_awareness(kPerMonitorDpiAware);
-        return;
+        return DpiAwarenessCall::per_monitor;
     }
     const LibraryHandle user32 = load_system_library(user32_library);
     if (const auto set_aware =
             find_function<SetProcessDpiAwareFunction>(user32.get(), "SetProcessDPIAware")) {
         set_aware();
+        return DpiAwarenessCall::system_wide;
     }
+    return DpiAwarenessCall::none;
 }
 
 UINT window_dpi(HWND window) {

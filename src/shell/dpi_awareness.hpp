@@ -10,8 +10,12 @@ namespace tavrix {
 // ignored: an awareness that is already set is no reason to try the fallback.
 void enable_dpi_awareness();
 
+// Which of the two functions was called.
+enum class DpiAwarenessCall { per_monitor, system_wide, none };
+
 // The same, with the names of the libraries to look in (tests name missing ones).
-void enable_dpi_awareness_from(const wchar_t* shcore_library, const wchar_t* user32_library);
+DpiAwarenessCall enable_dpi_awareness_from(const wchar_t* shcore_library,
+                                           const wchar_t* user32_library);
 
 // The DPI of the monitor the window is on (96 where the system cannot say).
 UINT window_dpi(HWND window);

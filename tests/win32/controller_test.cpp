@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "shell/settings.hpp"
+#include "test_support.hpp"
+
+namespace tavrix {
+namespace {
+
+using testing::AppFolder;
+using testing::ex_style;
+using testing::pump_for;
+using testing::window_title;
+
+constexpr LONG_PTR kClickThrough =
+    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+
+TEST(Controller, StartCreatesBothWindowsAndTheDefaultSettingsFile) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(app.root);
+    ASSERT_TRUE(app.controls);
+    EXPECT_EQ(window_title(app.root.get()), L"Tavrix");
+    EXPECT_EQ(window_title(app.controls.get()), L"Tavrix");
+    const LONG_PTR root_style = GetWindowLongPtrW(app.root.get(), GWL_STYLE);
+    EXPECT_TRUE(root_style & WS_POPUP);
+    EXPECT_FALSE(root_style & WS_CAPTION);
+    EXPECT_TRUE(ex_style(app.root.get()) & WS_EX_LAYERED);
+    EXPECT_TRUE(ex_style(app.root.get()) & WS_EX_TOPMOST);
+    EXPECT_TRUE(ex_style(app.controls.get()) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongPtrW(app.controls.get(), GWL_STYLE) & WS_CAPTION);
+    EXPECT_FALSE(GetWindowLongPtrW(app.controls.get(), GWL_STYLE) & WS_THICKFRAME);
+
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(app.root.get(), &key, &alpha, &flags));
+    EXPECT_EQ(key, 0x00030201u);
+    EXPECT_TRUE(flags & LWA_COLORKEY);
+
+    EXPECT_EQ(folder.read("config.json"), json::write(default_settings(), "\r\n"));
+    EXPECT_TRUE(app.grid_visible);
+    EXPECT_FALSE(app.hovered_cell);
+    EXPECT_FALSE(app.mouse_tracking_started);
+    EXPECT_FALSE(app.last_pointer_position);
+}
+
+TEST(Controller, FirstDrawingAndClickThroughComeAbout100MsAfterStart) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(app.canvas);
+    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, WS_EX_LAYERED);
+    EXPECT_EQ(app.scheduler().pending(), 3u);
+    pump_for(app, 300);
+    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, kClickThrough);
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+}
+
+TEST(Controller, OverlayCoversTheChosenMonitor) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    RECT window{};
+    GetWindowRect(app.root.get(), &window);
+    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    EXPECT_EQ(window.left, monitor.left);
+    EXPECT_EQ(window.top, monitor.top);
+    EXPECT_EQ(window.right - window.left, monitor.width);
+    EXPECT_EQ(window.bottom - window.top, monitor.height);
+    EXPECT_EQ(app.canvas->width(), monitor.width);
+    EXPECT_EQ(app.canvas->height(), monitor.height);
+}
+
+TEST(Controller, AlwaysOnTopOffKeepsBothWindowsOffTheTopmostBand) {
+    for (const char* value : {"false", "0", "\"\"", "null", "[]"}) {
+        AppFolder folder;
+        folder.write("config.json", std::string("{\"always_on_top\": ") + value + "}");
+        ScreenGridOverlay app(folder.paths());
+        EXPECT_FALSE(ex_style(app.root.get()) & WS_EX_TOPMOST) << value;
+        EXPECT_FALSE(ex_style(app.controls.get()) & WS_EX_TOPMOST) << value;
+    }
+    AppFolder folder;
+    folder.write("config.json", "{\"always_on_top\": \"false\"}");
+    ScreenGridOverlay app(folder.paths());
+    EXPECT_TRUE(ex_style(app.root.get()) & WS_EX_TOPMOST);
+}
+
+// Each way out ends the event loop with both windows gone.
+void expect_request_ends_program(void (*request)(ScreenGridOverlay&)) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const HWND root = app.root.get();
+    const HWND controls = app.controls.get();
+    pump_for(app, 150);
+    request(app);
+    app.run();
+    EXPECT_TRUE(app.closed());
+    EXPECT_FALSE(app.controls);
+    EXPECT_FALSE(IsWindow(root));
+    EXPECT_FALSE(IsWindow(controls));
+}
+
+TEST(Controller, CloseRequestToTheOverlayEndsTheProgram) {
+    expect_request_ends_program(
+        [](ScreenGridOverlay& app) { PostMessageW(app.root.get(), WM_CLOSE, 0, 0); });
+}
+
+TEST(Controller, CloseBoxOfTheControlWindowEndsTheProgram) {
+    expect_request_ends_program(
+        [](ScreenGridOverlay& app) { PostMessageW(app.controls.get(), WM_CLOSE, 0, 0); });
+}
+
+TEST(Controller, EscapeInTheControlWindowEndsTheProgram) {
+    expect_request_ends_program([](ScreenGridOverlay& app) {
+        PostMessageW(app.controls.get(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    });
+}
+
+TEST(Controller, OtherKeysAndEscapeElsewhereDoNotEndIt) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    PostMessageW(app.controls.get(), WM_KEYDOWN, 'A', 0);
+    PostMessageW(app.root.get(), WM_KEYDOWN, VK_ESCAPE, 0);
+    pump_for(app, 100);
+    EXPECT_FALSE(app.closed());
+}
+
+TEST(Controller, DestroyingTheOverlayTakesTheControlWindowAndPendingCallbacks) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const HWND controls = app.controls.get();
+    DestroyWindow(app.root.get());
+    EXPECT_FALSE(app.root);
+    EXPECT_FALSE(IsWindow(controls));
+    EXPECT_EQ(app.scheduler().pending(), 0u);
+    app.run();  // returns at once
+}
+
+TEST(Controller, IconFileGivesBothWindowsTheIcon) {
+    AppFolder folder;
+    folder.add_resource("favicon.ico");
+    ScreenGridOverlay app(folder.paths());
+    EXPECT_NE(SendMessageW(app.root.get(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(app.controls.get(), WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST(Controller, MissingOrBrokenIconIsSkipped) {
+    for (bool broken : {false, true}) {
+        AppFolder folder;
+        if (broken) folder.write("favicon.ico", "not an icon at all");
+        ScreenGridOverlay app(folder.paths());
+        EXPECT_EQ(SendMessageW(app.root.get(), WM_GETICON, ICON_BIG, 0), 0);
+        EXPECT_EQ(SendMessageW(app.controls.get(), WM_GETICON, ICON_BIG, 0), 0);
+        pump_for(app, 150);
+        EXPECT_EQ(app.canvas->items().size(), 176u);
+    }
+}
+
+TEST(Controller, UnreadableSettingsRunOnDefaultsAndLeaveTheFileAlone) {
+    AppFolder folder;
+    folder.write("config.json", "{\"line_color\": \"#123456\",");
+    ScreenGridOverlay app(folder.paths());
+    EXPECT_EQ(app.config, default_settings());
+    pump_for(app, 150);
+    EXPECT_EQ(folder.read("config.json"), "{\"line_color\": \"#123456\",");
+}
+
+}  // namespace
+}  // namespace tavrix

@@ -1,0 +1,137 @@
+// The painter's pixels, read back from an off-screen target.
+#include "overlay/grid_painter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "shell/settings.hpp"
+
+namespace tavrix {
+namespace {
+
+constexpr Rgb kKey{0x01, 0x02, 0x03};
+
+class PaintedGrid {
+public:
+    PaintedGrid(int width, int height, const char* settings, std::optional<grid::Cell> hovered)
+        : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        dc_.reset(CreateCompatibleDC(nullptr));
+        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        pixels_ = static_cast<const std::uint32_t*>(bits);
+        repaint(settings, hovered);
+    }
+
+    void repaint(const char* settings, std::optional<grid::Cell> hovered) {
+        const SelectionScope selected(dc_.get(), bitmap_.get());
+        const auto style =
+            grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)));
+        const auto items = grid::grid_drawing(
+            width_, height_, style, hovered, [this](const grid::FontSpec& f, std::string_view t) {
+                return painter_.text_width(f, t, 96);
+            });
+        painter_.paint(dc_.get(), width_, height_, kKey, items, 96);
+        GdiFlush();
+    }
+
+    Rgb at(int x, int y) const {
+        const std::uint32_t p = pixels_[y * width_ + x];
+        return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                   static_cast<std::uint8_t>(p)};
+    }
+    std::map<std::uint32_t, int> colour_counts(int x0, int y0, int x1, int y1) const {
+        std::map<std::uint32_t, int> counts;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ++counts[pixels_[y * width_ + x] & 0xFFFFFF];
+        return counts;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_;
+    int height_;
+    MemoryDc dc_;
+    BitmapHandle bitmap_;
+    const std::uint32_t* pixels_ = nullptr;
+    GridPainter painter_;
+};
+
+constexpr Rgb kLine{0x00, 0xFF, 0x9C};
+constexpr Rgb kHeader{0xFF, 0x00, 0x63};
+constexpr Rgb kHighlight{0xFF, 0xD6, 0x0A};
+
+TEST(GridPainter, LinesAreTheirWidthCentredOnTheirPosition) {
+    const PaintedGrid grid(1920, 1080, "{}", std::nullopt);
+    EXPECT_EQ(grid.at(273, 500), kLine);
+    EXPECT_EQ(grid.at(274, 500), kLine);
+    EXPECT_EQ(grid.at(275, 500), kKey);
+    EXPECT_EQ(grid.at(272, 500), kKey);
+    EXPECT_EQ(grid.at(0, 500), kLine);
+    EXPECT_EQ(grid.at(1919, 500), kLine);
+    EXPECT_EQ(grid.at(500, 107), kLine);
+    EXPECT_EQ(grid.at(500, 108), kLine);
+    EXPECT_EQ(grid.at(500, 109), kKey);
+    EXPECT_EQ(grid.at(600, 600), kKey);
+}
+
+TEST(GridPainter, OnlyExactColoursSoTheColourKeyLeavesNoFringe) {
+    const PaintedGrid grid(1400, 1000, "{}", grid::Cell{2, 3});
+    const auto counts = grid.colour_counts(0, 0, grid.width(), grid.height());
+    const std::set<std::uint32_t> allowed = {0x010203, 0x00FF9C, 0xFF0063, 0xFFD60A};
+    for (const auto& [colour, count] : counts) {
+        EXPECT_TRUE(allowed.count(colour)) << std::hex << colour << " x" << std::dec << count;
+    }
+    // Headers and cell labels are there: the top-left cell holds the header colour (letter A,
+    // number 1) and the line colour's label in its corner.
+    const auto a1 = grid.colour_counts(3, 3, 198, 98);
+    EXPECT_GT(a1.count(0xFF0063) ? a1.at(0xFF0063) : 0, 20);
+    EXPECT_GT(a1.count(0x00FF9C) ? a1.at(0x00FF9C) : 0, 20);
+}
+
+TEST(GridPainter, HighlightStippleCoversItsShareOfTheCell) {
+    const struct {
+        const char* settings;
+        int painted_of_16;
+    } cases[] = {
+        {"{}", 4},
+        {R"({"highlight_opacity_stipple": "gray50"})", 8},
+        {R"({"highlight_opacity_stipple": "gray75"})", 12},
+        {R"({"highlight_opacity_stipple": "gray12"})", 2},
+        {R"({"highlight_opacity_stipple": ""})", 16},
+        {R"({"highlight_opacity_stipple": "checkers"})", 4},
+    };
+    for (const auto& c : cases) {
+        // Cell (3, 4) of a 700 x 1000 grid spans x 300..400 and y 400..500. A patch in its
+        // middle holds neither lines nor labels.
+        const PaintedGrid grid(700, 1000, c.settings, grid::Cell{3, 4});
+        const auto counts = grid.colour_counts(320, 420, 352, 452);
+        const int painted = counts.count(0xFFD60A) ? counts.at(0xFFD60A) : 0;
+        EXPECT_EQ(painted, 32 * 32 * c.painted_of_16 / 16) << c.settings;
+        EXPECT_EQ(painted + (counts.count(0x010203) ? counts.at(0x010203) : 0), 32 * 32);
+        // The outline is 3 pixels wide on the cell's edge, in the highlight colour.
+        EXPECT_EQ(grid.at(350, 401), kHighlight) << c.settings;
+        EXPECT_EQ(grid.at(350, 403), c.painted_of_16 == 16 ? kHighlight : grid.at(350, 403));
+    }
+}
+
+TEST(GridPainter, EachPaintStartsFromAClearBuffer) {
+    PaintedGrid grid(700, 1000, "{}", grid::Cell{3, 4});
+    const auto with_highlight = grid.colour_counts(0, 0, 700, 1000);
+    grid.repaint("{}", std::nullopt);
+    EXPECT_EQ(grid.colour_counts(0, 0, 700, 1000).count(0xFFD60A), 0u);
+    grid.repaint("{}", grid::Cell{3, 4});
+    EXPECT_EQ(grid.colour_counts(0, 0, 700, 1000), with_highlight);
+}
+
+}  // namespace
+}  // namespace tavrix

@@ -1,0 +1,72 @@
+// Shared helpers of the Win32 tests: a fresh folder for the program's files, and a way to let
+// the event loop run for a while.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "shell/app_paths.hpp"
+#include "shell/screen_grid_overlay.hpp"
+
+namespace tavrix::testing {
+
+// A temporary application folder, removed at the end of the test.
+class AppFolder {
+public:
+    AppFolder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("tavrix-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(GetTickCount64()));
+        std::filesystem::create_directories(path_);
+    }
+    ~AppFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    AppFolder(const AppFolder&) = delete;
+    AppFolder& operator=(const AppFolder&) = delete;
+
+    AppPaths paths() const { return AppPaths::for_directory(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Copies the program's real resource files (placed beside the test program by the build).
+    void add_resource(const std::string& name) const {
+        wchar_t module[MAX_PATH];
+        GetModuleFileNameW(nullptr, module, MAX_PATH);
+        std::filesystem::copy_file(
+            std::filesystem::path(module).parent_path() / "test-resources" / name, path_ / name);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Lets the program's event loop run for `milliseconds`, or until it has ended.
+inline void pump_for(ScreenGridOverlay& app, int milliseconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    while (GetTickCount64() < end && !app.closed()) {
+        app.process_pending_events();
+        Sleep(5);
+    }
+}
+
+inline LONG_PTR ex_style(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
+
+inline std::wstring window_title(HWND window) {
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    return title;
+}
+
+}  // namespace tavrix::testing
