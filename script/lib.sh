@@ -1,0 +1,79 @@
+# Shared by script/run, script/test and the end-to-end tests: Debian packages, the Windows
+# build, a virtual X display and the project's own Wine prefix.
+# shellcheck shell=bash
+
+TAVRIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TAVRIX_BUILD=$TAVRIX_ROOT/build
+
+# What building, testing and running need, all from Debian's archive.
+BUILD_PACKAGES=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix)
+TEST_PACKAGES=(googletest libgtest-dev clang libclang-rt-14-dev)
+RUN_PACKAGES=(wine wine64 xvfb xdotool openbox wmctrl imagemagick x11-utils x11-xserver-utils procps)
+
+# Installs whichever of the named packages are missing.
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing from Debian: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+# Builds tavrix.exe and the Win32 tests; the program lands in build/windows/dist.
+build_windows() {
+    cmake -S "$TAVRIX_ROOT" -B "$TAVRIX_BUILD/windows" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$TAVRIX_ROOT/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$TAVRIX_BUILD/windows" "$@"
+}
+TAVRIX_DIST=$TAVRIX_BUILD/windows/dist
+
+# Starts Xvfb on a free display number with a window manager (as on a desktop: focus follows
+# clicks and windows close at once) and exports DISPLAY. Both end with this shell.
+#   start_virtual_display WIDTHxHEIGHT
+start_virtual_display() {
+    local size=$1 number=90
+    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+        number=$((number + 1))
+    done
+    Xvfb ":$number" -screen 0 "${size}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
+    TAVRIX_XVFB_PID=$!
+    export DISPLAY=":$number"
+    local tries=0
+    until xdpyinfo >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && { echo "Xvfb did not start" >&2; return 1; }
+        sleep 0.1
+    done
+    openbox >/dev/null 2>&1 &
+    TAVRIX_WM_PID=$!
+    trap stop_virtual_display EXIT
+}
+
+stop_virtual_display() {
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+    [ -n "${TAVRIX_WM_PID:-}" ] && kill "$TAVRIX_WM_PID" 2>/dev/null || true
+    [ -n "${TAVRIX_XVFB_PID:-}" ] && kill "$TAVRIX_XVFB_PID" 2>/dev/null || true
+    TAVRIX_WM_PID= TAVRIX_XVFB_PID=
+}
+
+# The project's own Wine prefix in the build tree (never ~/.wine). Monitors are read through
+# Xinerama, so that monitors laid out with `xrandr --setmonitor` are seen.
+use_wine_prefix() {
+    export WINEPREFIX=$TAVRIX_BUILD/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ ! -f "$WINEPREFIX/.tavrix-ready" ]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXVidMode /t REG_SZ /d N /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.tavrix-ready"
+    fi
+}

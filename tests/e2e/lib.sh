@@ -1,0 +1,107 @@
+# Helpers of the end-to-end tests: each test script sources this with the folder of the built
+# program as its first argument, gets its own virtual display, and drives the real tavrix.exe
+# as a person would.
+# shellcheck shell=bash
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../script/lib.sh"
+
+E2E_DIST=${1:?usage: $0 DIST_FOLDER}
+E2E_FIXTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/fixtures" && pwd)
+E2E_TMP=$(mktemp -d)
+E2E_PASSED=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "ok: $*"
+    E2E_PASSED=$((E2E_PASSED + 1))
+}
+
+finish() {
+    echo "$E2E_PASSED passed, 0 failed"
+}
+
+cleanup() {
+    stop_virtual_display
+    rm -rf "$E2E_TMP"
+}
+
+# A fresh virtual display of the given size with the program's Wine prefix on it.
+e2e_display() {
+    start_virtual_display "$1"
+    trap cleanup EXIT
+    use_wine_prefix
+    wineserver -k 2>/dev/null || true  # a server started on another display must not be reused
+}
+
+# A new folder holding the program as a user unpacks it; prints its path.
+new_app_folder() {
+    local folder
+    folder=$(mktemp -d "$E2E_TMP/app.XXXX")
+    cp "$E2E_DIST/tavrix.exe" "$E2E_DIST/favicon.ico" "$E2E_DIST/MagGlass100.png" "$folder/"
+    echo "$folder"
+}
+
+# Starts tavrix.exe in FOLDER and waits until both its windows are mapped.
+start_tavrix() {
+    local folder=$1
+    (cd "$folder" && exec wine tavrix.exe >"$folder/wine.log" 2>&1) &
+    TAVRIX_PID=$!
+    wait_until 20 "[ \$(xdotool search --onlyvisible --name '^Tavrix\$' 2>/dev/null | wc -l) -ge 2 ]" ||
+        fail "tavrix.exe did not show its two windows"
+}
+
+tavrix_running() { kill -0 "$TAVRIX_PID" 2>/dev/null; }
+
+# wait_until SECONDS COMMAND: polls COMMAND every 50 ms; false if it never succeeds.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    while ! eval "$2"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+# The X window of the overlay (the one as large as a monitor) and of the control window.
+overlay_window() { tavrix_window_by_size -gt; }
+control_window() { tavrix_window_by_size -lt; }
+tavrix_window_by_size() {
+    local id width
+    for id in $(xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null); do
+        width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
+        if [ "$width" "$1" 600 ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+screenshot() { import -window root "$1"; }
+
+# pixel FILE X Y: the colour there as "R,G,B" in decimal.
+pixel() {
+    /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# count_colour FILE X Y WIDTH HEIGHT R,G,B: how many pixels of that region have that colour.
+count_colour() {
+    local hex
+    hex=$(printf '#%02X%02X%02X' ${6//,/ })
+    /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "$hex" \
+        -fill white -opaque "$hex" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# Waits for the program to end; prints how long that took in milliseconds.
+wait_for_exit() {
+    local started
+    started=$(now_ms)
+    wait_until "${1:-10}" "! tavrix_running" || fail "tavrix.exe did not end"
+    echo $(($(now_ms) - started))
+}
