@@ -1,5 +1,6 @@
-// The control window: a small captioned window 20 pixels in from the primary monitor's corner.
-// Its close box and the Escape key end the program.
+// The control window: a small captioned window 20 pixels in from the primary monitor's corner,
+// showing the logo in a bordered panel. Its close box and the Escape key end the program.
+#include "panel/panel_layout.hpp"
 #include "shell/hex_color.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/settings.hpp"
@@ -9,20 +10,22 @@ namespace tavrix {
 namespace {
 
 constexpr int kScreenOffset = 20;
-constexpr int kPanelPadding = 10;
-constexpr int kPanelBorder = 1;
 constexpr std::string_view kPanelBorderColor = "#E5E7EB";
 constexpr DWORD kControlWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-COLORREF colorref_of(std::string_view hex) { return *hex_to_colorref(hex); }
+PanelLayout current_layout(const std::optional<LogoImage>& logo) {
+    std::optional<Size> logo_size;
+    if (logo) logo_size = Size{logo->width, logo->height};
+    return layout_control_panel(logo_size, Size{0, 0});
+}
 
 }  // namespace
 
 void ScreenGridOverlay::_create_control_window() {
+    logo_image = _load_logo_image();
+    const PanelLayout layout = current_layout(logo_image);
     const DWORD topmost = setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
-    // The window takes its size from the panel: padding and border around the content.
-    const int panel_side = 2 * (kPanelPadding + kPanelBorder);
-    RECT frame{0, 0, panel_side, panel_side};
+    RECT frame{0, 0, layout.client.width, layout.client.height};
     AdjustWindowRectEx(&frame, kControlWindowStyle, FALSE, topmost);
     controls.reset(CreateWindowExW(topmost, controls_class_.name(), kWindowTitle.data(),
                                    kControlWindowStyle, kScreenOffset, kScreenOffset,
@@ -46,8 +49,15 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             HDC dc = BeginPaint(window, &paint);
             RECT client{};
             GetClientRect(window, &client);
-            const BrushHandle border(CreateSolidBrush(colorref_of(kPanelBorderColor)));
+            const BrushHandle border(CreateSolidBrush(*hex_to_colorref(kPanelBorderColor)));
             FrameRect(dc, &client, border.get());
+            const PanelLayout layout = current_layout(logo_image);
+            if (logo_image && layout.logo) {
+                const MemoryDc source(CreateCompatibleDC(dc));
+                const SelectionScope selected(source.get(), logo_image->bitmap.get());
+                BitBlt(dc, layout.logo->left, layout.logo->top, layout.logo->width,
+                       layout.logo->height, source.get(), 0, 0, SRCCOPY);
+            }
             EndPaint(window, &paint);
             return 0;
         }

@@ -39,6 +39,14 @@ inline constexpr std::string_view CONTROL_TEXT = "#0F172A";
 
 inline constexpr std::wstring_view kWindowTitle = L"Tavrix";
 
+// The logo as a bitmap ready to copy to the control window, its transparency already blended
+// over the window's background.
+struct LogoImage {
+    BitmapHandle bitmap;
+    int width = 0;
+    int height = 0;
+};
+
 class ScreenGridOverlay {
 public:
     // Uses the files beside the running executable.
@@ -60,6 +68,7 @@ public:
     // Application shell.
     void _close_app();
     void _apply_window_icon(HWND window);
+    std::optional<LogoImage> _load_logo_image() const;
     bool closed() const { return !root; }
 
     // Screen overlay.
@@ -85,6 +94,7 @@ public:
     WindowHandle root;
     std::unique_ptr<GridCanvas> canvas;
     WindowHandle controls;
+    std::optional<LogoImage> logo_image;  // shown at the control window's left
 
     const AppPaths& paths() const { return paths_; }
     const CallbackScheduler& scheduler() const { return scheduler_; }
