@@ -69,6 +69,29 @@ TEST(Controller, OverlayCoversTheChosenMonitor) {
     EXPECT_EQ(app.canvas->height(), monitor.height);
 }
 
+std::vector<double> vertical_line_xs(const std::vector<grid::DrawItem>& items) {
+    std::vector<double> xs;
+    for (const auto& item : items) {
+        if (const auto* line = std::get_if<grid::LineItem>(&item); line && line->x0 == line->x1) {
+            xs.push_back(line->x0);
+        }
+    }
+    return xs;
+}
+
+TEST(Controller, ResizingOrMovingTheOverlayRedraws) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 200);
+    SetWindowPos(app.root.get(), nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(vertical_line_xs(app.canvas->items()),
+              (std::vector<double>{0, 100, 200, 300, 400, 500, 600, 700}));
+    app.canvas->delete_all();
+    SetWindowPos(app.root.get(), nullptr, 10, 10, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+}
+
 TEST(Controller, AlwaysOnTopOffKeepsBothWindowsOffTheTopmostBand) {
     for (const char* value : {"false", "0", "\"\"", "null", "[]"}) {
         AppFolder folder;
