@@ -37,9 +37,12 @@ TAVRIX_DIST=$TAVRIX_BUILD/windows/dist
 
 # Starts Xvfb on a free display number with a window manager (as on a desktop: focus follows
 # clicks and windows close at once) and exports DISPLAY. Both end with this shell.
-#   start_virtual_display WIDTHxHEIGHT
+#   start_virtual_display WIDTHxHEIGHT [MONITOR...]
+# Each MONITOR, WIDTHxHEIGHT+X+Y in X root coordinates, becomes one monitor of the screen (the
+# first one named is the primary); without any, the whole screen is one monitor.
 start_virtual_display() {
     local size=$1 number=90
+    shift
     while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
         number=$((number + 1))
     done
@@ -51,6 +54,14 @@ start_virtual_display() {
         tries=$((tries + 1))
         [ $tries -gt 100 ] && { echo "Xvfb did not start" >&2; return 1; }
         sleep 0.1
+    done
+    local monitor index=0 primary=\*
+    for monitor in "$@"; do
+        local w=${monitor%%x*} rest=${monitor#*x}
+        local h=${rest%%+*} position=${rest#*+}
+        xrandr --setmonitor "${primary}TAVRIX$index" "$w/$((w / 4))x$h/$((h / 4))+$position" \
+            "$([ $index -eq 0 ] && echo screen || echo none)" >/dev/null
+        primary= index=$((index + 1))
     done
     openbox >/dev/null 2>&1 &
     TAVRIX_WM_PID=$!

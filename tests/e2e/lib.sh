@@ -92,7 +92,7 @@ count_colour() {
     local hex
     hex=$(printf '#%02X%02X%02X' ${6//,/ })
     /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "$hex" \
-        -fill white -opaque "$hex" -format '%[fx:int(mean*w*h+0.5)]' info:
+        -fill white -opaque "$hex" -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # Milliseconds since the epoch.
@@ -104,4 +104,14 @@ wait_for_exit() {
     started=$(now_ms)
     wait_until "${1:-10}" "! tavrix_running" || fail "tavrix.exe did not end"
     echo $(($(now_ms) - started))
+}
+
+# Starts another program under the overlay: a window over the primary monitor filled with
+# RRGGBB, which logs the clicks it receives to $E2E_TMP/clicks.log.
+start_backdrop() {
+    : >"$E2E_TMP/clicks.log"
+    wine "$E2E_DIST/../test-tools/test_backdrop.exe" "$1" "$(winepath -w "$E2E_TMP/clicks.log")" \
+        >/dev/null 2>&1 &
+    wait_until 20 "xdotool search --onlyvisible --name '^Backdrop\$' >/dev/null 2>&1" ||
+        fail "the backdrop program did not start"
 }

@@ -1,0 +1,67 @@
+// A stand-in for "another program" under the overlay in the end-to-end tests: a borderless
+// window over the primary monitor, filled with one known colour, that appends every left click
+// it receives to a log file as "click X Y" in screen coordinates.
+//   test_backdrop.exe RRGGBB LOG_FILE
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+COLORREF fill_colour = RGB(0x20, 0x40, 0x60);
+std::wstring log_path;
+
+LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            HBRUSH brush = CreateSolidBrush(fill_colour);
+            FillRect(dc, &paint.rcPaint, brush);
+            DeleteObject(brush);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_LBUTTONDOWN: {
+            POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+            ClientToScreen(window, &point);
+            if (FILE* log = _wfopen(log_path.c_str(), L"a")) {
+                std::fprintf(log, "click %ld %ld\n", point.x, point.y);
+                std::fclose(log);
+            }
+            return 0;
+        }
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc < 3) return 2;
+    const unsigned long rgb = std::wcstoul(argv[1], nullptr, 16);
+    fill_colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    log_path = argv[2];
+    LocalFree(argv);
+
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = L"TavrixTestBackdrop";
+    RegisterClassW(&window_class);
+    CreateWindowExW(0, window_class.lpszClassName, L"Backdrop", WS_POPUP | WS_VISIBLE, 0, 0,
+                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                    nullptr, instance, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
