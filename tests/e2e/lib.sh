@@ -29,9 +29,10 @@ cleanup() {
     rm -rf "$E2E_TMP"
 }
 
-# A fresh virtual display of the given size with the program's Wine prefix on it.
+# A fresh virtual display (arguments as for start_virtual_display) with the program's Wine
+# prefix on it.
 e2e_display() {
-    start_virtual_display "$1"
+    start_virtual_display "$@"
     trap cleanup EXIT
     use_wine_prefix
     wineserver -k 2>/dev/null || true  # a server started on another display must not be reused
@@ -58,9 +59,9 @@ tavrix_running() { kill -0 "$TAVRIX_PID" 2>/dev/null; }
 
 # wait_until SECONDS COMMAND: polls COMMAND every 50 ms; false if it never succeeds.
 wait_until() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$(($(now_ms) + $1 * 1000))
     while ! eval "$2"; do
-        [ $SECONDS -ge $deadline ] && return 1
+        [ "$(now_ms)" -ge $deadline ] && return 1
         sleep 0.05
     done
 }
