@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "shell/settings.hpp"
+#include "test_support.hpp"
+
+namespace tavrix {
+namespace {
+
+using testing::AppFolder;
+using testing::ex_style;
+using testing::pump_for;
+
+constexpr LONG_PTR kClickThrough =
+    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+
+TEST(Overlay, ClickThroughAddsTheFourStylesToWhatTheWindowHas) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const HWND root = app.root.get();
+    const LONG_PTR before = ex_style(root);
+    app._enable_clickthrough();
+    const LONG_PTR once = ex_style(root);
+    EXPECT_EQ(once, before | kClickThrough);
+    EXPECT_TRUE(once & WS_EX_TOPMOST);
+    app._enable_clickthrough();
+    EXPECT_EQ(ex_style(root), once);
+
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(root, &key, &alpha, &flags));
+    EXPECT_EQ(key, ScreenGridOverlay::_hex_to_colorref("#010203"));
+    EXPECT_EQ(key, 0x00030201u);
+    EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
+}
+
+TEST(Overlay, HexToColorrefTakesEitherLetterCase) {
+    EXPECT_EQ(ScreenGridOverlay::_hex_to_colorref("#aBcDeF"), 0x00EFCDABu);
+    EXPECT_EQ(ScreenGridOverlay::_hex_to_colorref("#ABCDEF"), 0x00EFCDABu);
+}
+
+TEST(Overlay, HidingWithdrawsTheWindowAndForgetsTheHighlight) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 200);
+    app.hovered_cell = grid::Cell{2, 3};
+    app.mouse_tracking_started = true;
+    app.last_pointer_position = PointerPosition{5, 5};
+    app.grid_visible = false;
+    app._hide_overlay();
+    EXPECT_FALSE(IsWindowVisible(app.root.get()));
+    EXPECT_FALSE(app.hovered_cell);
+    EXPECT_FALSE(app.mouse_tracking_started);
+    EXPECT_FALSE(app.last_pointer_position);
+    EXPECT_TRUE(app.canvas->items().empty());
+
+    // While hidden, nothing is highlighted and nothing drawn, wherever the pointer goes.
+    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    SetCursorPos(monitor.left + 100, monitor.top + 100);
+    pump_for(app, 120);
+    SetCursorPos(monitor.left + 300, monitor.top + 300);
+    pump_for(app, 120);
+    EXPECT_FALSE(app.hovered_cell);
+    EXPECT_TRUE(app.canvas->items().empty());
+}
+
+TEST(Overlay, ShowingAgainReappliesTheStylesAndDrawsOnTheCurrentMonitor) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 200);
+    app.grid_visible = false;
+    app._hide_overlay();
+    SetWindowLongPtrW(app.root.get(), GWL_EXSTYLE, ex_style(app.root.get()) & ~kClickThrough);
+    SetWindowPos(app.root.get(), nullptr, 5, 5, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    app.grid_visible = true;
+    app._show_overlay();
+    EXPECT_TRUE(IsWindowVisible(app.root.get()));
+    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, kClickThrough);
+    RECT window{};
+    GetWindowRect(app.root.get(), &window);
+    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    EXPECT_EQ(window.left, monitor.left);
+    EXPECT_EQ(window.right - window.left, monitor.width);
+    EXPECT_EQ(window.bottom - window.top, monitor.height);
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+    EXPECT_FALSE(app.hovered_cell);
+}
+
+TEST(Overlay, ShowingNeverTakesTheFocusFromAnotherWindow) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 200);
+    const WindowHandle other(CreateWindowExW(0, L"STATIC", L"Another program",
+                                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 300, 200,
+                                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    SetForegroundWindow(other.get());
+    SetActiveWindow(other.get());
+    pump_for(app, 200);
+    ASSERT_EQ(GetForegroundWindow(), other.get());
+    app._show_overlay();
+    pump_for(app, 200);
+    EXPECT_EQ(GetForegroundWindow(), other.get());
+    app._enable_clickthrough();
+    pump_for(app, 100);
+    EXPECT_EQ(GetForegroundWindow(), other.get());
+}
+
+TEST(Overlay, ACommandThatEndsTheProgramDuringShowLeavesNothingTouched) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    PostMessageW(app.controls.get(), WM_CLOSE, 0, 0);
+    app._show_overlay();  // runs the close request nested, then must stop
+    EXPECT_TRUE(app.closed());
+    EXPECT_FALSE(app.canvas);
+    app.run();
+}
+
+TEST(Overlay, ACallbackThatHidesTheOverlayDuringShowWins) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 200);
+    app.schedule(0, [&app] {
+        app.grid_visible = false;
+        app._hide_overlay();
+    });
+    Sleep(20);
+    app._show_overlay();
+    EXPECT_FALSE(app.closed());
+    EXPECT_FALSE(IsWindowVisible(app.root.get()));
+    EXPECT_TRUE(app.canvas->items().empty());
+}
+
+TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
+    AppFolder folder;
+    folder.write("config.json", R"({"line_width": "wide", "highlight_color": "none"})");
+    ScreenGridOverlay app(folder.paths());
+    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    const int cell_width = monitor.width / 7;
+    const int cell_height = monitor.height / 10;
+    SetCursorPos(monitor.left + cell_width / 2, monitor.top + cell_height / 2);
+    pump_for(app, 200);
+    EXPECT_FALSE(app.hovered_cell);  // resting since the start
+    EXPECT_TRUE(app.last_pointer_position);
+
+    SetCursorPos(monitor.left + 3 * cell_width + 5, monitor.top + 4 * cell_height + 5);
+    pump_for(app, 150);
+    EXPECT_EQ(app.hovered_cell, (grid::Cell{3, 4}));
+    EXPECT_TRUE(app.mouse_tracking_started);
+    EXPECT_EQ(app.canvas->items().size(), 177u);  // the highlight, drawn with the defaults
+
+    SetCursorPos(monitor.left + monitor.width - 1, monitor.top + monitor.height - 1);
+    pump_for(app, 150);
+    EXPECT_EQ(app.hovered_cell, (grid::Cell{6, 9}));
+    EXPECT_EQ(app.scheduler().pending(), 1u);  // the next sample is always armed
+}
+
+}  // namespace
+}  // namespace tavrix
