@@ -71,13 +71,13 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
     }
     for (int i = 0; i <= kColumnCount; ++i) {
         const double x = round_half_even(i * cell_width);
-        items.push_back(LineItem{x, 0.0, x, static_cast<double>(height), style.line_color,
-                                 style.line_width});
+        items.push_back(
+            LineItem{x, 0.0, x, static_cast<double>(height), style.line_color, style.line_width});
     }
     for (int j = 0; j <= kRowCount; ++j) {
         const double y = round_half_even(j * cell_height);
-        items.push_back(LineItem{0.0, y, static_cast<double>(width), y, style.line_color,
-                                 style.line_width});
+        items.push_back(
+            LineItem{0.0, y, static_cast<double>(width), y, style.line_color, style.line_width});
     }
     for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
         items.push_back(TextItem{(static_cast<double>(i) + 0.5) * cell_width,

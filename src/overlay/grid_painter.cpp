@@ -38,7 +38,8 @@ GridPainter::~GridPainter() {
 }
 
 void GridPainter::release_buffer() {
-    if (buffer_.dc && buffer_.previous_bitmap) SelectObject(buffer_.dc.get(), buffer_.previous_bitmap);
+    if (buffer_.dc && buffer_.previous_bitmap)
+        SelectObject(buffer_.dc.get(), buffer_.previous_bitmap);
     buffer_ = BackBuffer{};
 }
 
@@ -71,8 +72,7 @@ HFONT GridPainter::font(const grid::FontSpec& spec, UINT dpi) {
         // None of them is selected anywhere between paints, so all can go.
         fonts_.clear();
     }
-    const int pixel_height =
-        std::max(1, MulDiv(spec.points, static_cast<int>(dpi), 72));
+    const int pixel_height = std::max(1, MulDiv(spec.points, static_cast<int>(dpi), 72));
     FontHandle created(CreateFontW(-pixel_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                    NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,

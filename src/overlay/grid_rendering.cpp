@@ -10,11 +10,11 @@ void ScreenGridOverlay::_draw_grid() {
     const int height = canvas->height();
     if (width <= 1 || height <= 1 || !grid_visible) return;
     GridCanvas& surface = *canvas;
-    canvas->set_items(grid::grid_drawing(
-        width, height, grid::grid_style_from_settings(config), hovered_cell,
-        [&surface](const grid::FontSpec& font, std::string_view text) {
-            return surface.text_width(font, text);
-        }));
+    canvas->set_items(
+        grid::grid_drawing(width, height, grid::grid_style_from_settings(config), hovered_cell,
+                           [&surface](const grid::FontSpec& font, std::string_view text) {
+                               return surface.text_width(font, text);
+                           }));
 }
 
 void ScreenGridOverlay::_redraw() { _draw_grid(); }

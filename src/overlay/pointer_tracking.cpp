@@ -23,10 +23,9 @@ std::optional<grid::Cell> cell_from_pointer(PointerPosition position, int width,
     return grid::Cell{std::min(column, grid::kColumnCount - 1), std::min(row, grid::kRowCount - 1)};
 }
 
-std::optional<grid::Cell> track_pointer_sample(bool& mouse_tracking_started,
-                                               std::optional<PointerPosition>& last_pointer_position,
-                                               std::optional<PointerPosition> sample, int width,
-                                               int height) {
+std::optional<grid::Cell> track_pointer_sample(
+    bool& mouse_tracking_started, std::optional<PointerPosition>& last_pointer_position,
+    std::optional<PointerPosition> sample, int width, int height) {
     if (!sample) {
         last_pointer_position.reset();
         mouse_tracking_started = false;

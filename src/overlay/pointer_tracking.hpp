@@ -29,9 +29,8 @@ std::optional<PointerPosition> pointer_on_canvas(int screen_x, int screen_y, int
 std::optional<grid::Cell> cell_from_pointer(PointerPosition position, int width, int height);
 
 // One sample: updates the tracking pair and returns the cell to highlight (or none).
-std::optional<grid::Cell> track_pointer_sample(bool& mouse_tracking_started,
-                                               std::optional<PointerPosition>& last_pointer_position,
-                                               std::optional<PointerPosition> sample, int width,
-                                               int height);
+std::optional<grid::Cell> track_pointer_sample(
+    bool& mouse_tracking_started, std::optional<PointerPosition>& last_pointer_position,
+    std::optional<PointerPosition> sample, int width, int height);
 
 }  // namespace tavrix

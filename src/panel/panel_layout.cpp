@@ -11,7 +11,8 @@ PanelLayout layout_control_panel(std::optional<Size> logo, Size button_row) {
 
     PanelLayout layout;
     if (logo) {
-        layout.logo = Box{inset, inset + (row_height - logo->height) / 2, logo->width, logo->height};
+        layout.logo =
+            Box{inset, inset + (row_height - logo->height) / 2, logo->width, logo->height};
     }
     layout.button_row = Box{inset + logo_column, inset + (row_height - button_row.height) / 2,
                             button_row.width, button_row.height};

@@ -28,8 +28,8 @@ inline constexpr int kPanelPadding = 10;
 inline constexpr int kLogoGap = 12;
 
 struct PanelLayout {
-    Size client;               // the control window's client area
-    std::optional<Box> logo;   // none without a logo: its column then takes no width
+    Size client;              // the control window's client area
+    std::optional<Box> logo;  // none without a logo: its column then takes no width
     Box button_row;
 };
 

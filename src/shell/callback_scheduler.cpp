@@ -5,8 +5,8 @@
 namespace tavrix {
 
 void CallbackScheduler::schedule(std::int64_t now_ms, std::int64_t delay_ms, Callback callback) {
-    entries_.push_back(Entry{now_ms + std::max<std::int64_t>(delay_ms, 0), next_sequence_++,
-                             std::move(callback)});
+    entries_.push_back(
+        Entry{now_ms + std::max<std::int64_t>(delay_ms, 0), next_sequence_++, std::move(callback)});
 }
 
 std::optional<std::int64_t> CallbackScheduler::next_due() const {

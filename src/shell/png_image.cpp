@@ -61,9 +61,8 @@ struct Huffman {
         }
         std::array<short, kMaxBits + 1> offset{};
         for (int len = 1; len < kMaxBits; ++len) {
-            offset[static_cast<std::size_t>(len + 1)] =
-                static_cast<short>(offset[static_cast<std::size_t>(len)] +
-                                   count[static_cast<std::size_t>(len)]);
+            offset[static_cast<std::size_t>(len + 1)] = static_cast<short>(
+                offset[static_cast<std::size_t>(len)] + count[static_cast<std::size_t>(len)]);
         }
         for (int i = 0; i < n; ++i) {
             if (lengths[i] != 0) {
@@ -93,16 +92,17 @@ struct Huffman {
     }
 };
 
-constexpr std::array<short, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                               15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+constexpr std::array<short, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                               15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<short, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<short, 30> kDistanceBase = {
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<short, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<short, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                  4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                  9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 class Inflater {
 public:
@@ -337,8 +337,8 @@ std::optional<RgbaImage> decode_png(std::string_view bytes) {
             const int bit_depth = static_cast<unsigned char>(data[8]);
             color_type = static_cast<unsigned char>(data[9]);
             const bool standard = data[10] == 0 && data[11] == 0 && data[12] == 0;  // no interlace
-            if (bit_depth != 8 || !standard || width == 0 || height == 0 ||
-                width > kMaxPngSide || height > kMaxPngSide) {
+            if (bit_depth != 8 || !standard || width == 0 || height == 0 || width > kMaxPngSide ||
+                height > kMaxPngSide) {
                 return std::nullopt;
             }
             seen_header = true;

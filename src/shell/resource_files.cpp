@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "shell/png_image.hpp"
-
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix {

@@ -10,7 +10,9 @@ namespace {
 using json::Value;
 
 // Every character 7 pixels wide, whatever the font.
-double fixed_width(const FontSpec&, std::string_view text) { return 7.0 * static_cast<double>(text.size()); }
+double fixed_width(const FontSpec&, std::string_view text) {
+    return 7.0 * static_cast<double>(text.size());
+}
 
 GridStyle style_with(const char* overrides_json) {
     return grid_style_from_settings(merge_over_defaults(*json::parse(overrides_json)));
@@ -79,8 +81,8 @@ TEST(GridDrawing, DefaultsOnFullHdCanvas) {
 }
 
 TEST(GridDrawing, CellLabelsSitInTheBottomRightCornerOfTheirCell) {
-    const auto texts = items_of<TextItem>(
-        grid_drawing(1920, 1080, style_with("{}"), std::nullopt, fixed_width));
+    const auto texts =
+        items_of<TextItem>(grid_drawing(1920, 1080, style_with("{}"), std::nullopt, fixed_width));
     // Column B (outer loop), row 7 (inner loop): number first, then the letter left of it.
     const std::size_t first_label = 17;
     const std::size_t b7 = first_label + 2 * (1 * 10 + 6);
@@ -136,8 +138,7 @@ TEST(GridDrawing, PaddingFontSizeAndLineWidthRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
-        const auto items =
-            grid_drawing(700, 1000, style_with(c.settings), Cell{3, 4}, fixed_width);
+        const auto items = grid_drawing(700, 1000, style_with(c.settings), Cell{3, 4}, fixed_width);
         ASSERT_EQ(items.size(), 177u);
         const auto rectangle = std::get<RectangleItem>(items[0]);
         EXPECT_EQ(rectangle.outline_width, c.outline_width);
@@ -190,8 +191,8 @@ TEST(Stipple, PatternsCoverTheirShareOfPixels) {
     const struct {
         const char* name;
         int painted_of_16;
-    } cases[] = {{"gray12", 2}, {"gray25", 4}, {"gray50", 8}, {"gray75", 12},
-                 {"", 16},      {"bogus", 4}};
+    } cases[] = {{"gray12", 2},  {"gray25", 4}, {"gray50", 8},
+                 {"gray75", 12}, {"", 16},      {"bogus", 4}};
     for (const auto& c : cases) {
         int painted = 0;
         for (std::uint8_t row : stipple_mask(c.name)) {

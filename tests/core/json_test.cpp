@@ -151,9 +151,9 @@ TEST(JsonInvalid, RejectsWhatIsNotOneValidDocument) {
         "\"bad \\x escape\"",
         "\"\\u12G4\"",
         "\"\\u12\"",
-        "\"\xc3\"",          // truncated sequence
-        "\"\xc0\xaf\"",      // overlong
-        "\"\xed\xa0\x80\"",  // encoded surrogate
+        "\"\xc3\"",              // truncated sequence
+        "\"\xc0\xaf\"",          // overlong
+        "\"\xed\xa0\x80\"",      // encoded surrogate
         "\"\xf4\x90\x80\x80\"",  // above U+10FFFF
         "\"\xff\"",
     };

@@ -33,13 +33,15 @@ TEST(PngImage, DecodesEveryKindOfEightBitImageAsImageMagickDoes) {
         EXPECT_EQ(image->height, c.height);
         const std::string expected = read_file(kFixtures / (std::string(c.name) + ".rgba"));
         ASSERT_EQ(image->rgba.size(), expected.size());
-        EXPECT_TRUE(std::equal(image->rgba.begin(), image->rgba.end(), expected.begin(),
-                               [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+        EXPECT_TRUE(
+            std::equal(image->rgba.begin(), image->rgba.end(), expected.begin(),
+                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
     }
 }
 
 TEST(PngImage, TheShippedLogoReads) {
-    const auto image = decode_png(read_file(std::filesystem::path(TAVRIX_RESOURCES) / "MagGlass100.png"));
+    const auto image =
+        decode_png(read_file(std::filesystem::path(TAVRIX_RESOURCES) / "MagGlass100.png"));
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 100);
     EXPECT_EQ(image->height, 100);

@@ -41,11 +41,20 @@ TEST(Settings, MergeKeepsDefaultPlacesAndAppendsUnknownKeysInFileOrder) {
         R"({"zeta": [1, 2], "monitor_index": 2, "line_color": "#123456", "alpha": {"x": null}})"));
     std::vector<std::string> keys;
     for (const auto& member : merged.members) keys.push_back(member.key);
-    const std::vector<std::string> expected = {
-        "always_on_top", "opacity",    "line_color",  "label_color",   "highlight_color",
-        "highlight_fill", "highlight_opacity_stipple", "line_width",    "font_family",
-        "font_size",      "label_padding",             "monitor_index", "zeta",
-        "alpha"};
+    const std::vector<std::string> expected = {"always_on_top",
+                                               "opacity",
+                                               "line_color",
+                                               "label_color",
+                                               "highlight_color",
+                                               "highlight_fill",
+                                               "highlight_opacity_stipple",
+                                               "line_width",
+                                               "font_family",
+                                               "font_size",
+                                               "label_padding",
+                                               "monitor_index",
+                                               "zeta",
+                                               "alpha"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(*merged.find("line_color"), Value::from_string("#123456"));
     EXPECT_EQ(*merged.find("monitor_index"), Value::from_integer(2));
@@ -57,11 +66,12 @@ TEST(Settings, Truthiness) {
         const char* json;
         bool truthy;
     } cases[] = {
-        {"false", false}, {"null", false},   {"0", false},      {"0.0", false},
-        {"-0.0", false},  {"\"\"", false},   {"[]", false},     {"{}", false},
-        {"true", true},   {"1", true},       {"-1", true},      {"0.5", true},
-        {"NaN", true},    {"\"false\"", true}, {"\"0\"", true}, {"[0]", true},
-        {"{\"a\": 0}", true}, {"100000000000000000000000", true},
+        {"false", false}, {"null", false},      {"0", false},
+        {"0.0", false},   {"-0.0", false},      {"\"\"", false},
+        {"[]", false},    {"{}", false},        {"true", true},
+        {"1", true},      {"-1", true},         {"0.5", true},
+        {"NaN", true},    {"\"false\"", true},  {"\"0\"", true},
+        {"[0]", true},    {"{\"a\": 0}", true}, {"100000000000000000000000", true},
     };
     for (const auto& c : cases) EXPECT_EQ(is_truthy(*json::parse(c.json)), c.truthy) << c.json;
 }
@@ -101,7 +111,8 @@ TEST(Settings, WholeNumberConversion) {
         {"[1]", std::nullopt},
         {"{}", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(to_whole_number(*json::parse(c.json)), c.number) << c.json;
+    for (const auto& c : cases)
+        EXPECT_EQ(to_whole_number(*json::parse(c.json)), c.number) << c.json;
 }
 
 TEST(Settings, AccessorsFallBackToTheDefaultForUnusableValues) {
@@ -123,8 +134,8 @@ TEST(Settings, AccessorsFallBackToTheDefaultForUnusableValues) {
 }
 
 TEST(Settings, AccessorsUseUsableStoredValues) {
-    const Value config = merge_over_defaults(parse_object(
-        R"({"always_on_top": "false", "line_width": "3", "line_color": "#ff8000"})"));
+    const Value config = merge_over_defaults(
+        parse_object(R"({"always_on_top": "false", "line_width": "3", "line_color": "#ff8000"})"));
     EXPECT_TRUE(setting_truth(config, "always_on_top"));
     EXPECT_EQ(setting_whole_number(config, "line_width", 1, 100), 3);
     EXPECT_EQ(setting_color(config, "line_color"), "#ff8000");

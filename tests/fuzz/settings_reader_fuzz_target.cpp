@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)tavrix::to_whole_number(member.value);
         }
         const tavrix::grid::GridStyle style = tavrix::grid::grid_style_from_settings(config);
-        (void)tavrix::grid::grid_drawing(
-            640, 480, style, tavrix::grid::Cell{1, 2},
-            [](const tavrix::grid::FontSpec&, std::string_view s) { return static_cast<double>(s.size()); });
+        (void)tavrix::grid::grid_drawing(640, 480, style, tavrix::grid::Cell{1, 2},
+                                         [](const tavrix::grid::FontSpec&, std::string_view s) {
+                                             return static_cast<double>(s.size());
+                                         });
     }
     return 0;
 }

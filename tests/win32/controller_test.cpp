@@ -87,8 +87,7 @@ TEST(Controller, ResizingOrMovingTheOverlayRedraws) {
     EXPECT_EQ(vertical_line_xs(app.canvas->items()),
               (std::vector<double>{0, 100, 200, 300, 400, 500, 600, 700}));
     app.canvas->delete_all();
-    SetWindowPos(app.root.get(), nullptr, 10, 10, 0, 0,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SetWindowPos(app.root.get(), nullptr, 10, 10, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
     EXPECT_EQ(app.canvas->items().size(), 176u);
 }
 

@@ -35,10 +35,10 @@ public:
         const SelectionScope selected(dc_.get(), bitmap_.get());
         const auto style =
             grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)));
-        const auto items = grid::grid_drawing(
-            width_, height_, style, hovered, [this](const grid::FontSpec& f, std::string_view t) {
-                return painter_.text_width(f, t, 96);
-            });
+        const auto items = grid::grid_drawing(width_, height_, style, hovered,
+                                              [this](const grid::FontSpec& f, std::string_view t) {
+                                                  return painter_.text_width(f, t, 96);
+                                              });
         painter_.paint(dc_.get(), width_, height_, kKey, items, 96);
         GdiFlush();
     }
