@@ -34,13 +34,6 @@ void ScreenGridOverlay::_create_control_window() {
     _apply_window_icon(controls.get());
 }
 
-LRESULT CALLBACK ScreenGridOverlay::controls_procedure(HWND window, UINT message, WPARAM wparam,
-                                                       LPARAM lparam) {
-    auto* self = window_owner<ScreenGridOverlay>(window, message, lparam);
-    return self ? self->on_controls_message(window, message, wparam, lparam)
-                : DefWindowProcW(window, message, wparam, lparam);
-}
-
 LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM wparam,
                                                LPARAM lparam) {
     switch (message) {

@@ -21,8 +21,12 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
       settings_file_(paths.config_path),
       control_background_(CreateSolidBrush(colorref_of(CONTROL_BG))),
-      overlay_class_(L"TavrixOverlay", overlay_procedure, nullptr),
-      controls_class_(L"TavrixControls", controls_procedure, control_background_.get()) {
+      overlay_class_(L"TavrixOverlay",
+                     forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_overlay_message>,
+                     nullptr),
+      controls_class_(L"TavrixControls",
+                      forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_controls_message>,
+                      control_background_.get()) {
     config = settings_file_.load_config();
     grid_visible = true;
     hovered_cell.reset();
@@ -112,13 +116,6 @@ void ScreenGridOverlay::run_due_callbacks() {
 void ScreenGridOverlay::_close_app() {
     if (controls) controls.reset();
     if (root) root.reset();  // ends the event loop; pending callbacks are dropped with it
-}
-
-LRESULT CALLBACK ScreenGridOverlay::overlay_procedure(HWND window, UINT message, WPARAM wparam,
-                                                      LPARAM lparam) {
-    auto* self = window_owner<ScreenGridOverlay>(window, message, lparam);
-    return self ? self->on_overlay_message(window, message, wparam, lparam)
-                : DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM wparam,

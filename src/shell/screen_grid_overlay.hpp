@@ -117,10 +117,6 @@ private:
     // Handles one message taken from the queue; false when it was WM_QUIT.
     bool dispatch(const MSG& message);
 
-    static LRESULT CALLBACK overlay_procedure(HWND window, UINT message, WPARAM wparam,
-                                              LPARAM lparam);
-    static LRESULT CALLBACK controls_procedure(HWND window, UINT message, WPARAM wparam,
-                                               LPARAM lparam);
     LRESULT on_overlay_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT on_controls_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 };

@@ -44,4 +44,12 @@ Owner* window_owner(HWND window, UINT message, LPARAM lparam) {
     return reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// A window procedure that hands every message to `Handler` of the window's owner.
+template <typename Owner, LRESULT (Owner::*Handler)(HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK forward_to_owner(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    Owner* owner = window_owner<Owner>(window, message, lparam);
+    return owner ? (owner->*Handler)(window, message, wparam, lparam)
+                 : DefWindowProcW(window, message, wparam, lparam);
+}
+
 }  // namespace tavrix

@@ -8,11 +8,9 @@ namespace {
 
 using testing::AppFolder;
 using testing::ex_style;
+using testing::kClickThrough;
 using testing::pump_for;
 using testing::window_title;
-
-constexpr LONG_PTR kClickThrough =
-    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
 
 TEST(Controller, StartCreatesBothWindowsAndTheDefaultSettingsFile) {
     AppFolder folder;

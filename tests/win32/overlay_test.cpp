@@ -8,10 +8,8 @@ namespace {
 
 using testing::AppFolder;
 using testing::ex_style;
+using testing::kClickThrough;
 using testing::pump_for;
-
-constexpr LONG_PTR kClickThrough =
-    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
 
 TEST(Overlay, ClickThroughAddsTheFourStylesToWhatTheWindowHas) {
     AppFolder folder;

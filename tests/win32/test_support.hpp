@@ -61,6 +61,10 @@ inline void pump_for(ScreenGridOverlay& app, int milliseconds) {
     }
 }
 
+// The extended styles that make the overlay click-through.
+inline constexpr LONG_PTR kClickThrough =
+    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+
 inline LONG_PTR ex_style(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
 
 inline std::wstring window_title(HWND window) {
