@@ -136,7 +136,9 @@ private:
         const std::string_view data = in_.data();
         const std::size_t pos = in_.byte_position();
         if (pos + 4 > data.size()) return false;
-        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(data[pos + i]); };
+        const auto byte = [&](std::size_t i) -> unsigned {
+            return static_cast<unsigned char>(data[pos + i]);
+        };
         const unsigned length = byte(0) | (byte(1) << 8);
         const unsigned complement = byte(2) | (byte(3) << 8);
         if ((length ^ 0xFFFFu) != complement) return false;

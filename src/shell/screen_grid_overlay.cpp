@@ -140,6 +140,10 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_MOVE:
             if (canvas) _redraw();
             return 0;
+        case WM_DPICHANGED:
+            // The overlay keeps covering its monitor exactly; only the fonts change size.
+            if (canvas) _redraw();
+            return 0;
         case WM_CLOSE: _close_app(); return 0;
         case WM_DESTROY:
             scheduler_.clear();
