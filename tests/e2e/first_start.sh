@@ -4,12 +4,17 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1920x1080
+# Started through a symbolic link in another folder: the settings belong beside the real
+# executable, not beside the link or in the working directory.
 app=$(new_app_folder)
-start_tavrix "$app"
+mkdir "$E2E_TMP/shortcuts"
+ln -s "$app/tavrix.exe" "$E2E_TMP/shortcuts/tavrix.exe"
+start_tavrix "$app" "$E2E_TMP/shortcuts/tavrix.exe"
 
-wait_until 10 "[ -f '$app/config.json' ]" || fail "config.json was not created"
+wait_until 10 "[ -f '$app/config.json' ]" || fail "config.json was not created beside tavrix.exe"
 cmp -s "$app/config.json" "$E2E_FIXTURES/default-config.json" || fail "config.json differs from the defaults"
-pass "config.json holds the twelve defaults in their exact text form"
+[ -z "$(find "$E2E_TMP" -maxdepth 2 -name config.json ! -path "$app/*")" ] || fail "config.json written elsewhere too"
+pass "config.json appears beside the real tavrix.exe with the twelve defaults in their exact text form"
 
 shot=$E2E_TMP/grid.png
 wait_until 10 "screenshot $shot && [ \$(pixel $shot 274 600) = 0,255,156 ]" || fail "no grid line at x=274"

@@ -46,10 +46,12 @@ new_app_folder() {
     echo "$folder"
 }
 
-# Starts tavrix.exe in FOLDER and waits until both its windows are mapped.
+# Starts FOLDER/tavrix.exe (or the program at PATH) from another working directory, as a
+# shortcut would, and waits until both its windows are mapped.
+#   start_tavrix FOLDER [PATH]
 start_tavrix() {
-    local folder=$1
-    (cd "$folder" && exec wine tavrix.exe >"$folder/wine.log" 2>&1) &
+    local folder=$1 program=${2:-$1/tavrix.exe}
+    (cd "$E2E_TMP" && exec wine "$program" >"$E2E_TMP/wine.log" 2>&1) &
     TAVRIX_PID=$!
     wait_until 20 "[ \$(xdotool search --onlyvisible --name '^Tavrix\$' 2>/dev/null | wc -l) -ge 2 ]" ||
         fail "tavrix.exe did not show its two windows"

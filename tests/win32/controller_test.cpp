@@ -227,3 +227,22 @@ TEST(ControlWindow, MissingOrBrokenLogoLeavesOnlyThePanel) {
 
 }  // namespace
 }  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+TEST(AppPaths, FilesLiveBesideTheRunningExecutable) {
+    wchar_t module[MAX_PATH];
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::filesystem::path directory = std::filesystem::path(module).parent_path();
+    const AppPaths paths = running_app_paths();
+    EXPECT_TRUE(std::filesystem::equivalent(paths.app_dir, directory));
+    EXPECT_TRUE(paths.app_dir.is_absolute());
+    EXPECT_EQ(paths.resource_dir, paths.app_dir);
+    EXPECT_EQ(paths.config_path, paths.app_dir / "config.json");
+    EXPECT_EQ(paths.icon_path, paths.resource_dir / "favicon.ico");
+    EXPECT_EQ(paths.mag_glass_path, paths.resource_dir / "MagGlass100.png");
+}
+
+}  // namespace
+}  // namespace tavrix
