@@ -35,8 +35,9 @@ build_windows() {
 }
 TAVRIX_DIST=$TAVRIX_BUILD/windows/dist
 
-# Starts Xvfb on a free display number with a window manager (as on a desktop: focus follows
-# clicks and windows close at once) and exports DISPLAY. Both end with this shell.
+# Starts Xvfb on a free display number with a window manager and exports DISPLAY; both end
+# with this shell. With the window manager, focus follows as on a desktop and windows close at
+# once: without one, Wine waits two seconds for every window it withdraws or destroys.
 #   start_virtual_display WIDTHxHEIGHT [MONITOR...]
 # Each MONITOR, WIDTHxHEIGHT+X+Y in X root coordinates, becomes one monitor of the screen (the
 # first one named is the primary); without any, the whole screen is one monitor.
