@@ -1,7 +1,6 @@
 // The control window: a small captioned window 20 pixels in from the primary monitor's corner,
 // showing the logo in a bordered panel. Its close box and the Escape key end the program.
 #include "panel/panel_layout.hpp"
-#include "shell/hex_color.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/settings.hpp"
 
@@ -42,7 +41,7 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             HDC dc = BeginPaint(window, &paint);
             RECT client{};
             GetClientRect(window, &client);
-            const BrushHandle border(CreateSolidBrush(*hex_to_colorref(kPanelBorderColor)));
+            const BrushHandle border(CreateSolidBrush(_hex_to_colorref(kPanelBorderColor)));
             FrameRect(dc, &client, border.get());
             const PanelLayout layout = current_layout(logo_image);
             if (logo_image && layout.logo) {

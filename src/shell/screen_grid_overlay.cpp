@@ -11,8 +11,6 @@ constexpr UINT_PTR kSchedulerTimer = 1;
 
 std::int64_t now_ms() { return static_cast<std::int64_t>(GetTickCount64()); }
 
-COLORREF colorref_of(std::string_view hex) { return *hex_to_colorref(hex); }
-
 }  // namespace
 
 ScreenGridOverlay::ScreenGridOverlay() : ScreenGridOverlay(running_app_paths()) {}
@@ -20,7 +18,7 @@ ScreenGridOverlay::ScreenGridOverlay() : ScreenGridOverlay(running_app_paths()) 
 ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
       settings_file_(paths.config_path),
-      control_background_(CreateSolidBrush(colorref_of(CONTROL_BG))),
+      control_background_(CreateSolidBrush(_hex_to_colorref(CONTROL_BG))),
       overlay_class_(L"TavrixOverlay",
                      forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_overlay_message>,
                      nullptr),
@@ -41,7 +39,7 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     canvas = std::make_unique<GridCanvas>(root.get(), *parse_hex_color(TRANSPARENT_KEY));
     _create_control_window();
     // From here on, a change of the overlay's size or position redraws the grid and its close
-    // request ends the program (see the overlay's window procedure).
+    // request ends the program (on_overlay_message).
 
     // Both windows appear now; the overlay never takes the focus from the control window.
     ShowWindow(root.get(), SW_SHOWNOACTIVATE);
