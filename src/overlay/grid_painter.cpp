@@ -65,27 +65,27 @@ void GridPainter::ensure_buffer(int width, int height) {
     buffer_ = std::move(fresh);
 }
 
-HFONT GridPainter::font(const grid::FontSpec& spec, UINT dpi) {
-    const auto key = std::make_tuple(spec.family, spec.points, dpi);
+HFONT GridPainter::font_for(const grid::FontSpec& font, UINT dpi) {
+    const auto key = std::make_tuple(font.family, font.points, dpi);
     if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
     if (fonts_.size() >= kMaxCachedFonts) {
         // None of them is selected anywhere between paints, so all can go.
         fonts_.clear();
     }
-    const int pixel_height = std::max(1, MulDiv(spec.points, static_cast<int>(dpi), 72));
+    const int pixel_height = std::max(1, MulDiv(font.points, static_cast<int>(dpi), 72));
     FontHandle created(CreateFontW(-pixel_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                    NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                   wide(spec.family).c_str()));
+                                   wide(font.family).c_str()));
     const HFONT handle = created.get();
     fonts_.emplace(key, std::move(created));
     return handle;
 }
 
-double GridPainter::text_width(const grid::FontSpec& spec, std::string_view text, UINT dpi) {
+double GridPainter::text_width(const grid::FontSpec& font, std::string_view text, UINT dpi) {
     if (!measure_dc_) return 0.0;
     const std::wstring wide_text = wide(text);
-    const SelectionScope selected(measure_dc_.get(), font(spec, dpi));
+    const SelectionScope selected(measure_dc_.get(), font_for(font, dpi));
     SIZE size{};
     GetTextExtentPoint32W(measure_dc_.get(), wide_text.c_str(), static_cast<int>(wide_text.size()),
                           &size);
@@ -142,7 +142,7 @@ void GridPainter::paint_rectangle(const grid::RectangleItem& rectangle) {
 void GridPainter::paint_text(const grid::TextItem& text, UINT dpi) {
     const std::wstring wide_text = wide(text.text);
     HDC dc = buffer_.dc.get();
-    const SelectionScope selected(dc, font(text.font, dpi));
+    const SelectionScope selected(dc, font_for(text.font, dpi));
     SIZE size{};
     GetTextExtentPoint32W(dc, wide_text.c_str(), static_cast<int>(wide_text.size()), &size);
     double left = text.x;

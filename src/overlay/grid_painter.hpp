@@ -49,7 +49,7 @@ private:
 
     void ensure_buffer(int width, int height);
     void release_buffer();
-    HFONT font(const grid::FontSpec& spec, UINT dpi);
+    HFONT font_for(const grid::FontSpec& font, UINT dpi);
     void fill_pixels(int x0, int y0, int x1, int y1, Rgb color, const grid::StippleMask* mask);
     void paint_line(const grid::LineItem& line);
     void paint_rectangle(const grid::RectangleItem& rectangle);
