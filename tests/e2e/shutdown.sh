@@ -5,9 +5,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1280x1024
 
-# The program has been seen to end within this many milliseconds; a loaded machine may be
-# slower than a desktop, so the bound leaves room.
-limit_ms=2000
+# The program must be gone within a second of the request (it takes well under 100 ms here).
+limit_ms=1000
 
 check_exit() {  # description, milliseconds
     [ "$2" -le "$limit_ms" ] || fail "$1: the program took ${2} ms to end"

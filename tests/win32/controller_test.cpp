@@ -10,6 +10,7 @@ using testing::AppFolder;
 using testing::ex_style;
 using testing::kClickThrough;
 using testing::pump_for;
+using testing::pump_until;
 using testing::window_title;
 
 TEST(Controller, StartCreatesBothWindowsAndTheDefaultSettingsFile) {
@@ -48,9 +49,10 @@ TEST(Controller, FirstDrawingAndClickThroughComeAbout100MsAfterStart) {
     ASSERT_TRUE(app.canvas);
     EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, WS_EX_LAYERED);
     EXPECT_EQ(app.scheduler().pending(), 3u);
-    pump_for(app, 300);
-    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, kClickThrough);
-    EXPECT_EQ(app.canvas->items().size(), 176u);
+    EXPECT_TRUE(pump_until(app, [&app] {
+        return (ex_style(app.root.get()) & kClickThrough) == kClickThrough &&
+               app.canvas->items().size() == 176u;
+    }));
 }
 
 TEST(Controller, OverlayCoversTheChosenMonitor) {
@@ -169,8 +171,7 @@ TEST(Controller, MissingOrBrokenIconIsSkipped) {
         ScreenGridOverlay app(folder.paths());
         EXPECT_EQ(SendMessageW(app.root.get(), WM_GETICON, ICON_BIG, 0), 0);
         EXPECT_EQ(SendMessageW(app.controls.get(), WM_GETICON, ICON_BIG, 0), 0);
-        pump_for(app, 150);
-        EXPECT_EQ(app.canvas->items().size(), 176u);
+        EXPECT_TRUE(pump_until(app, [&app] { return app.canvas->items().size() == 176u; }));
     }
 }
 

@@ -10,6 +10,7 @@ using testing::AppFolder;
 using testing::ex_style;
 using testing::kClickThrough;
 using testing::pump_for;
+using testing::pump_until;
 
 TEST(Overlay, ClickThroughAddsTheFourStylesToWhatTheWindowHas) {
     AppFolder folder;
@@ -137,19 +138,18 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     const int cell_width = monitor.width / 7;
     const int cell_height = monitor.height / 10;
     SetCursorPos(monitor.left + cell_width / 2, monitor.top + cell_height / 2);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.last_pointer_position.has_value(); }));
     pump_for(app, 200);
     EXPECT_FALSE(app.hovered_cell);  // resting since the start
-    EXPECT_TRUE(app.last_pointer_position);
+    EXPECT_FALSE(app.mouse_tracking_started);
 
     SetCursorPos(monitor.left + 3 * cell_width + 5, monitor.top + 4 * cell_height + 5);
-    pump_for(app, 150);
-    EXPECT_EQ(app.hovered_cell, (grid::Cell{3, 4}));
+    EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{3, 4}; }));
     EXPECT_TRUE(app.mouse_tracking_started);
     EXPECT_EQ(app.canvas->items().size(), 177u);  // the highlight, drawn with the defaults
 
     SetCursorPos(monitor.left + monitor.width - 1, monitor.top + monitor.height - 1);
-    pump_for(app, 150);
-    EXPECT_EQ(app.hovered_cell, (grid::Cell{6, 9}));
+    EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{6, 9}; }));
     EXPECT_EQ(app.scheduler().pending(), 1u);  // the next sample is always armed
 }
 

@@ -65,6 +65,18 @@ inline void pump_for(ScreenGridOverlay& app, int milliseconds) {
 inline constexpr LONG_PTR kClickThrough =
     WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
 
+// Lets the event loop run until `done()` holds (true) or `timeout_ms` has passed (false).
+template <typename Condition>
+bool pump_until(ScreenGridOverlay& app, Condition done, int timeout_ms = 3000) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms);
+    while (!done()) {
+        if (GetTickCount64() >= end || app.closed()) return false;
+        app.process_pending_events();
+        Sleep(5);
+    }
+    return true;
+}
+
 inline LONG_PTR ex_style(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
 
 inline std::wstring window_title(HWND window) {
