@@ -23,7 +23,7 @@ Rgb color_setting(const json::Value& config, std::string_view key) {
 GridStyle grid_style_from_settings(const json::Value& config) {
     GridStyle style;
     style.line_color = color_setting(config, "line_color");
-    style.header_color = *parse_hex_color(*invert_hex_color(format_hex_color(style.line_color)));
+    style.header_color = inverted(style.line_color);
     style.highlight_color = color_setting(config, "highlight_color");
     style.highlight_fill = color_setting(config, "highlight_fill");
     style.highlight_stipple = setting_string(config, "highlight_opacity_stipple");

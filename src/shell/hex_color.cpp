@@ -38,12 +38,16 @@ std::string format_hex_color(Rgb color) {
     return out;
 }
 
+Rgb inverted(Rgb color) {
+    return Rgb{static_cast<std::uint8_t>(255 - color.red),
+               static_cast<std::uint8_t>(255 - color.green),
+               static_cast<std::uint8_t>(255 - color.blue)};
+}
+
 std::optional<std::string> invert_hex_color(std::string_view hex) {
     const std::optional<Rgb> color = parse_hex_color(hex);
     if (!color) return std::nullopt;
-    return format_hex_color(Rgb{static_cast<std::uint8_t>(255 - color->red),
-                                static_cast<std::uint8_t>(255 - color->green),
-                                static_cast<std::uint8_t>(255 - color->blue)});
+    return format_hex_color(inverted(*color));
 }
 
 std::uint32_t to_colorref(Rgb color) {

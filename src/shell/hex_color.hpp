@@ -25,6 +25,7 @@ std::optional<Rgb> parse_hex_color(std::string_view hex);
 std::string format_hex_color(Rgb color);
 
 // Each channel becomes 255 minus its value.
+Rgb inverted(Rgb color);
 std::optional<std::string> invert_hex_color(std::string_view hex);
 
 // The Windows COLORREF layout 0x00BBGGRR.
