@@ -4,7 +4,7 @@
 #include <cmath>
 #include <variant>
 
-#include "shell/utf8.hpp"
+#include "shell/wide_text.hpp"
 
 namespace tavrix {
 
@@ -17,11 +17,6 @@ std::uint32_t pixel_value(Rgb color) {
 }
 
 int to_pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
-
-std::wstring wide(std::string_view text) {
-    const std::u16string utf16 = utf8::to_utf16(text);
-    return std::wstring(utf16.begin(), utf16.end());
-}
 
 // Fonts beyond this many are let go all at once; a drawing uses two.
 constexpr std::size_t kMaxCachedFonts = 8;

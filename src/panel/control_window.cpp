@@ -1,36 +1,145 @@
 // The control window: a small captioned window 20 pixels in from the primary monitor's corner,
-// showing the logo in a bordered panel. Its close box and the Escape key end the program.
-#include "panel/panel_layout.hpp"
+// with the logo and five flat buttons in a bordered panel, and the commands behind them. Its
+// close box, the Exit button and the Escape key end the program.
+#include "panel/panel_texts.hpp"
+#include "panel/panel_widgets.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/settings.hpp"
+#include "shell/wide_text.hpp"
 
 namespace tavrix {
 
 namespace {
 
 constexpr int kScreenOffset = 20;
-constexpr std::string_view kPanelBorderColor = "#E5E7EB";
 constexpr DWORD kControlWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-PanelLayout current_layout(const std::optional<LogoImage>& logo) {
-    std::optional<Size> logo_size;
-    if (logo) logo_size = Size{logo->width, logo->height};
-    return layout_control_panel(logo_size, Size{0, 0});
-}
+enum ButtonId : int {
+    kToggleButtonId = 101,
+    kColorButtonId,
+    kScreenButtonId,
+    kAboutButtonId,
+    kExitButtonId,
+};
 
 }  // namespace
 
 void ScreenGridOverlay::_create_control_window() {
     logo_image = _load_logo_image();
-    const PanelLayout layout = current_layout(logo_image);
     const DWORD topmost = setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
-    RECT frame{0, 0, layout.client.width, layout.client.height};
-    AdjustWindowRectEx(&frame, kControlWindowStyle, FALSE, topmost);
     controls.reset(CreateWindowExW(topmost, controls_class_.name(), kWindowTitle.data(),
-                                   kControlWindowStyle, kScreenOffset, kScreenOffset,
-                                   frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                   nullptr, GetModuleHandleW(nullptr), this));
+                                   kControlWindowStyle, kScreenOffset, kScreenOffset, 0, 0,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), this));
     _apply_window_icon(controls.get());
+    // Focus cues appear once the keyboard is used, as in any Windows dialog.
+    SendMessageW(controls.get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS), 0);
+    create_panel_fonts();
+
+    // Created left to right, which is the order Tab follows.
+    const HWND window = controls.get();
+    const HFONT font = button_font_.get();
+    toggle_button =
+        create_flat_button(window, kToggleButtonId, toggle_button_text(grid_visible), font);
+    color_button = create_flat_button(window, kColorButtonId, kChangeColourText, font);
+    screen_button = create_flat_button(window, kScreenButtonId, _monitor_button_text(), font);
+    about_button = create_flat_button(window, kAboutButtonId, kAboutText, font);
+    exit_button = create_flat_button(window, kExitButtonId, kExitText, font);
+    layout_control_window();
+}
+
+void ScreenGridOverlay::create_panel_fonts() {
+    const UINT dpi = window_dpi(controls.get());
+    FontHandle button_font = create_ui_font(kButtonFontFamily, kPanelFontPoints, dpi);
+    for (HWND button : {toggle_button, color_button, screen_button, about_button, exit_button}) {
+        if (button != nullptr) {
+            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font.get()), FALSE);
+        }
+    }
+    button_font_ = std::move(button_font);  // no button refers to the old font any more
+    text_font_ = create_ui_font(kTextFontFamily, kPanelFontPoints, dpi);
+}
+
+// Sizes every button from its text and the window from its content; called again whenever a
+// button's text changes, the window keeping its place.
+void ScreenGridOverlay::layout_control_window() {
+    const HWND buttons[] = {toggle_button, color_button, screen_button, about_button, exit_button};
+    std::vector<Size> texts;
+    for (HWND button : buttons) {
+        texts.push_back(measure_text(button, button_font_.get(), window_text(button)));
+    }
+    const ButtonRowLayout row = layout_button_row(texts);
+    std::optional<Size> logo_size;
+    if (logo_image) logo_size = Size{logo_image->width, logo_image->height};
+    panel_layout_ = layout_control_panel(logo_size, row.size);
+
+    for (std::size_t i = 0; i < row.buttons.size(); ++i) {
+        const Box& button = row.buttons[i];
+        place_child(buttons[i], Box{panel_layout_.button_row.left + button.left,
+                                    panel_layout_.button_row.top + button.top, button.width,
+                                    button.height});
+    }
+    const HWND window = controls.get();
+    RECT frame{0, 0, panel_layout_.client.width, panel_layout_.client.height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void ScreenGridOverlay::set_button_text(HWND button, std::string_view text) {
+    SetWindowTextW(button, wide(text).c_str());
+    layout_control_window();
+}
+
+std::string ScreenGridOverlay::_monitor_button_text() const {
+    return monitor_button_text(current_monitor_index);
+}
+
+void ScreenGridOverlay::press_button(int id) {
+    commands_.run_or_defer([this, id] {
+        // A press counts while the control window takes input: not once the program has
+        // ended, nor while the About window or the colour dialog holds the input.
+        if (closed() || !controls || !IsWindowEnabled(controls.get())) return;
+        switch (id) {
+            case kToggleButtonId: toggle_grid(); break;
+            case kColorButtonId: change_grid_color(); break;
+            case kScreenButtonId: change_screen(); break;
+            case kAboutButtonId: show_about(); break;
+            case kExitButtonId: _close_app(); break;
+            default: break;
+        }
+    });
+}
+
+void ScreenGridOverlay::toggle_grid() {
+    grid_visible = !grid_visible;
+    set_button_text(toggle_button, toggle_button_text(grid_visible));
+    if (grid_visible) {
+        _show_overlay();
+    } else {
+        _hide_overlay();
+    }
+}
+
+void ScreenGridOverlay::change_grid_color() {
+    const Rgb current = *parse_hex_color(setting_color(config, "line_color"));
+    const std::optional<Rgb> chosen = choose_color(controls.get(), current);
+    if (closed() || !chosen) return;  // cancelled, or the program ended meanwhile
+    config.set("line_color", json::Value::from_string(format_hex_color(*chosen)));
+    settings_file_.save_config(config);
+    if (grid_visible) _draw_grid();
+}
+
+void ScreenGridOverlay::change_screen() {
+    current_monitor_index = next_monitor_index(current_monitor_index, monitors.size());
+    config.set("monitor_index",
+               json::Value::from_integer(static_cast<long long>(current_monitor_index)));
+    settings_file_.save_config(config);
+    set_button_text(screen_button, _monitor_button_text());
+    _apply_monitor_geometry();
+    if (grid_visible) _show_overlay();
 }
 
 LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM wparam,
@@ -39,22 +148,58 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
-            RECT client{};
-            GetClientRect(window, &client);
-            const BrushHandle border(CreateSolidBrush(_hex_to_colorref(kPanelBorderColor)));
-            FrameRect(dc, &client, border.get());
-            const PanelLayout layout = current_layout(logo_image);
-            if (logo_image && layout.logo) {
+            paint_panel_border(dc, window);
+            if (logo_image && panel_layout_.logo) {
+                const Box& logo = *panel_layout_.logo;
                 const MemoryDc source(CreateCompatibleDC(dc));
                 const SelectionScope selected(source.get(), logo_image->bitmap.get());
-                BitBlt(dc, layout.logo->left, layout.logo->top, layout.logo->width,
-                       layout.logo->height, source.get(), 0, 0, SRCCOPY);
+                BitBlt(dc, logo.left, logo.top, logo.width, logo.height, source.get(), 0, 0,
+                       SRCCOPY);
             }
             EndPaint(window, &paint);
             return 0;
         }
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+            paint_flat_button(item,
+                              item.CtlID == kExitButtonId ? kExitButtonColors : kPlainButtonColors);
+            return TRUE;
+        }
+        case WM_SETCURSOR:
+            if (set_pointing_hand_over_button(wparam, lparam)) return TRUE;
+            break;
+        case WM_COMMAND:
+            // An owner-drawn button reports the second click of a double click as a double
+            // click; it is a press like any other.
+            if (lparam != 0 && (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED)) {
+                press_button(LOWORD(wparam));
+                return 0;
+            }
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(window, focus)) focused_button_ = focus;
+            }
+            break;
+        case WM_SETFOCUS:
+            // Like a dialog: the focus goes back to the button that had it.
+            SetFocus(focused_button_ != nullptr ? focused_button_ : toggle_button);
+            return 0;
+        case WM_DPICHANGED: {
+            create_panel_fonts();
+            layout_control_window();
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_CLOSE: _close_app(); return 0;
-        case WM_NCDESTROY: controls.release(); break;
+        case WM_NCDESTROY:
+            controls.release();
+            toggle_button = color_button = screen_button = about_button = exit_button = nullptr;
+            focused_button_ = nullptr;
+            break;
         default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);

@@ -1,9 +1,17 @@
-// Where things go in the control window: a panel with a 1-pixel border and 10 pixels of
-// padding, holding the logo (if there is one) at the left, 12 pixels of gap after it, and the
-// button row. Both sit in one row, centred vertically; the window takes the panel's size.
+// Where things go in the control window and the About window, in pixels.
+//
+// Control window: a panel with a 1-pixel border and 10 pixels of padding, holding the logo (if
+// there is one) at the left, 12 pixels of gap after it, and the button row. Both sit in one
+// row, centred vertically; the window takes the panel's size. Each button is its text plus 12
+// pixels left and right and 8 above and below, 8 pixels from the next one.
+//
+// About window: a frame with a 1-pixel border and 14 pixels of padding, holding the
+// description, the credit line (with 10 pixels above and below it) and the Close button,
+// aligned right, 4 pixels below the credit line.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace tavrix {
 
@@ -23,9 +31,18 @@ struct Box {
     friend bool operator==(const Box&, const Box&) = default;
 };
 
+struct Point {
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
 inline constexpr int kPanelBorder = 1;
 inline constexpr int kPanelPadding = 10;
 inline constexpr int kLogoGap = 12;
+inline constexpr Size kButtonPadding{12, 8};  // on each side of the text
+inline constexpr int kButtonGap = 8;
 
 struct PanelLayout {
     Size client;              // the control window's client area
@@ -34,5 +51,38 @@ struct PanelLayout {
 };
 
 PanelLayout layout_control_panel(std::optional<Size> logo, Size button_row);
+
+// A text with the given padding on each side.
+Size padded(Size text, Size padding);
+
+struct ButtonRowLayout {
+    Size size;
+    std::vector<Box> buttons;  // relative to the row's top-left corner, left to right
+};
+
+// One row of buttons, each sized from its measured text, top-aligned.
+ButtonRowLayout layout_button_row(const std::vector<Size>& text_sizes);
+
+inline constexpr int kAboutBorder = 1;
+inline constexpr int kAboutPadding = 14;
+inline constexpr int kAboutWrapWidth = 300;  // where the texts wrap
+inline constexpr int kCreditPadding = 10;    // above and below the credit line
+inline constexpr int kCloseGap = 4;          // above the Close button
+inline constexpr Size kCloseButtonPadding{12, 6};
+// The About window's outer corner, from the control window's client corner.
+inline constexpr Point kAboutOffset{20, 60};
+
+struct AboutLayout {
+    Size client;
+    Box description;
+    Box credit;
+    Box close_button;
+};
+
+// From the measured (already wrapped) texts.
+AboutLayout layout_about_window(Size description, Size credit, Size close_text);
+
+// Where the About window's outer top-left corner goes.
+Point about_window_position(Point control_client_origin);
 
 }  // namespace tavrix

@@ -51,9 +51,8 @@ UINT window_dpi(HWND window) {
     if (get_dpi_for_window != nullptr) {
         if (const UINT dpi = get_dpi_for_window(window); dpi != 0) return dpi;
     }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 

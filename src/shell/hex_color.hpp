@@ -18,8 +18,33 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+namespace detail {
+constexpr std::optional<std::uint8_t> parse_channel(std::string_view two_digits) {
+    int value = 0;
+    for (char c : two_digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+}  // namespace detail
+
 // Nothing when the string is too short or a digit is not hexadecimal.
-std::optional<Rgb> parse_hex_color(std::string_view hex);
+constexpr std::optional<Rgb> parse_hex_color(std::string_view hex) {
+    if (hex.size() < 7) return std::nullopt;
+    const auto red = detail::parse_channel(hex.substr(1, 2));
+    const auto green = detail::parse_channel(hex.substr(3, 2));
+    const auto blue = detail::parse_channel(hex.substr(5, 2));
+    if (!red || !green || !blue) return std::nullopt;
+    return Rgb{*red, *green, *blue};
+}
+
+// A colour written into the program, such as CONTROL_BG; a malformed one does not compile.
+consteval Rgb fixed_color(std::string_view hex) { return parse_hex_color(hex).value(); }
 
 // "#RRGGBB" with upper-case digits.
 std::string format_hex_color(Rgb color);
@@ -30,6 +55,7 @@ std::optional<std::string> invert_hex_color(std::string_view hex);
 
 // The Windows COLORREF layout 0x00BBGGRR.
 std::uint32_t to_colorref(Rgb color);
+Rgb from_colorref(std::uint32_t colorref);
 std::optional<std::uint32_t> hex_to_colorref(std::string_view hex);
 
 }  // namespace tavrix

@@ -5,16 +5,12 @@
 #include <system_error>
 
 #include "shell/png_image.hpp"
+#include "shell/resource_files.hpp"
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix {
 
 namespace {
-
-IconHandle load_icon(const std::filesystem::path& path, int size) {
-    return IconHandle(static_cast<HICON>(
-        LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE)));
-}
 
 BitmapHandle bitmap_of(const std::vector<std::uint32_t>& pixels, int width, int height) {
     BITMAPINFO info{};
@@ -34,6 +30,13 @@ BitmapHandle bitmap_of(const std::vector<std::uint32_t>& pixels, int width, int 
 
 }  // namespace
 
+IconHandle load_icon_file(const std::filesystem::path& path, int size) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return IconHandle();
+    return IconHandle(static_cast<HICON>(
+        LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE)));
+}
+
 std::optional<LogoImage> ScreenGridOverlay::_load_logo_image() const {
     std::error_code error;
     if (!std::filesystem::exists(paths_.mag_glass_path, error)) return std::nullopt;
@@ -51,21 +54,17 @@ std::optional<LogoImage> ScreenGridOverlay::_load_logo_image() const {
 }
 
 void ScreenGridOverlay::_apply_window_icon(HWND window) {
-    std::error_code error;
-    if (!std::filesystem::exists(paths_.icon_path, error)) return;
-    if (!default_icon_big_) {
-        default_icon_big_ = load_icon(paths_.icon_path, GetSystemMetrics(SM_CXICON));
-        default_icon_small_ = load_icon(paths_.icon_path, GetSystemMetrics(SM_CXSMICON));
-    }
+    // Every window class of the program carries the icon already (default_icons), so that
+    // windows made later, the About window among them, show it too; the window gets it as its
+    // own as well, for the taskbar and the task switcher.
     if (!default_icon_big_ || !default_icon_small_) return;
-    // The icon serves every window of the program that has none of its own.
-    for (HWND target : {window, root.get(), controls.get()}) {
-        if (target == nullptr || SendMessageW(target, WM_GETICON, ICON_BIG, 0) != 0) continue;
-        SendMessageW(target, WM_SETICON, ICON_BIG,
-                     reinterpret_cast<LPARAM>(default_icon_big_.get()));
-        SendMessageW(target, WM_SETICON, ICON_SMALL,
-                     reinterpret_cast<LPARAM>(default_icon_small_.get()));
-    }
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(default_icon_big_.get()));
+    SendMessageW(window, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(default_icon_small_.get()));
+}
+
+ClassIcons ScreenGridOverlay::default_icons() const {
+    return ClassIcons{default_icon_big_.get(), default_icon_small_.get()};
 }
 
 }  // namespace tavrix

@@ -1,7 +1,10 @@
 // Start-up, the event loop with its scheduled callbacks, and shutdown.
 #include "shell/screen_grid_overlay.hpp"
 
+#include "panel/panel_texts.hpp"
 #include "shell/hex_color.hpp"
+#include "shell/resource_files.hpp"
+#include "shell/wide_text.hpp"
 
 namespace tavrix {
 
@@ -19,12 +22,19 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
       settings_file_(paths.config_path),
       control_background_(CreateSolidBrush(_hex_to_colorref(CONTROL_BG))),
+      default_icon_big_(load_icon_file(paths.icon_path, GetSystemMetrics(SM_CXICON))),
+      default_icon_small_(load_icon_file(paths.icon_path, GetSystemMetrics(SM_CXSMICON))),
       overlay_class_(L"TavrixOverlay",
                      forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_overlay_message>,
-                     nullptr),
+                     nullptr, default_icons()),
       controls_class_(L"TavrixControls",
                       forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_controls_message>,
-                      control_background_.get()) {
+                      control_background_.get(), default_icons()),
+      about_class_(L"TavrixAbout",
+                   forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_about_message>,
+                   control_background_.get(), default_icons()),
+      color_dialog_(wide(kColourDialogTitle)) {
+    choose_color = [this](HWND owner, Rgb initial) { return color_dialog_.choose(owner, initial); };
     config = settings_file_.load_config();
     grid_visible = true;
     hovered_cell.reset();
@@ -76,14 +86,23 @@ void ScreenGridOverlay::process_pending_events() {
     }
 }
 
-bool ScreenGridOverlay::dispatch(const MSG& message) {
+bool ScreenGridOverlay::dispatch(MSG& message) {
     if (message.message == WM_QUIT) return false;
     const bool in_controls =
         controls && (message.hwnd == controls.get() || IsChild(controls.get(), message.hwnd));
-    if (in_controls && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
-        _close_app();
-        return true;
+    if (in_controls && message.message == WM_KEYDOWN) {
+        if (message.wParam == VK_ESCAPE) {
+            _close_app();
+            return true;
+        }
+        if (message.wParam == VK_RETURN && message.hwnd != controls.get()) {
+            press_button(GetDlgCtrlID(message.hwnd));
+            return true;
+        }
     }
+    // The keyboard interface of the control window: Tab and Shift+Tab move the focus between
+    // the buttons, Space presses the focused one.
+    if (in_controls && IsDialogMessageW(controls.get(), &message)) return true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
     return true;

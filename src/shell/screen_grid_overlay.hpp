@@ -8,7 +8,7 @@
 // The operations are defined beside the subsystem they belong to:
 //   src/shell    start-up, event loop, shutdown, settings, icon and logo
 //   src/overlay  monitors, overlay window, grid drawing, pointer tracking
-//   src/panel    control window
+//   src/panel    control window, its commands and the About window
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,18 +25,18 @@
 #include "overlay/grid_drawing.hpp"
 #include "overlay/monitor_choice.hpp"
 #include "overlay/pointer_tracking.hpp"
+#include "panel/color_dialog.hpp"
+#include "panel/command_queue.hpp"
+#include "panel/panel_layout.hpp"
 #include "shell/app_paths.hpp"
 #include "shell/callback_scheduler.hpp"
 #include "shell/json.hpp"
+#include "shell/program_colors.hpp"
 #include "shell/settings_file.hpp"
 #include "shell/win32_handles.hpp"
 #include "shell/window_class.hpp"
 
 namespace tavrix {
-
-inline constexpr std::string_view TRANSPARENT_KEY = "#010203";
-inline constexpr std::string_view CONTROL_BG = "#3DC6F5";
-inline constexpr std::string_view CONTROL_TEXT = "#0F172A";
 
 inline constexpr std::wstring_view kWindowTitle = L"Tavrix";
 
@@ -83,6 +84,13 @@ public:
     std::optional<PointerPosition> _get_pointer_position() const;
     static std::uint32_t _hex_to_colorref(std::string_view hex);
 
+    // Control panel: the buttons' commands. Exit is `_close_app`.
+    void toggle_grid();
+    void change_grid_color();
+    void change_screen();
+    void show_about();
+    std::string _monitor_button_text() const;
+
     // State shared by every part of the program.
     json::Value config;
     bool grid_visible = true;
@@ -95,6 +103,20 @@ public:
     std::unique_ptr<GridCanvas> canvas;
     WindowHandle controls;
     std::optional<LogoImage> logo_image;  // shown at the control window's left
+    // The control window's buttons, left to right; children of `controls`, which destroys
+    // them with itself.
+    HWND toggle_button = nullptr;
+    HWND color_button = nullptr;
+    HWND screen_button = nullptr;
+    HWND about_button = nullptr;
+    HWND exit_button = nullptr;
+
+    // Opens the colour dialog over `owner`; nothing when it is cancelled. The system dialog
+    // unless a test puts a stand-in here.
+    std::function<std::optional<Rgb>(HWND owner, Rgb initial)> choose_color;
+
+    // The open About window, or nullptr.
+    HWND about_window() const { return about_window_.get(); }
 
     const AppPaths& paths() const { return paths_; }
     const CallbackScheduler& scheduler() const { return scheduler_; }
@@ -104,21 +126,39 @@ private:
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;
     BrushHandle control_background_;
-    RegisteredWindowClass overlay_class_;
-    RegisteredWindowClass controls_class_;
-    // The program's icon, given to every top-level window that has none of its own.
+    // The program's icon (none without favicon.ico): the icon of every window class below,
+    // so every top-level window of the program shows it.
     IconHandle default_icon_big_;
     IconHandle default_icon_small_;
+    RegisteredWindowClass overlay_class_;
+    RegisteredWindowClass controls_class_;
+    RegisteredWindowClass about_class_;
+    FontHandle button_font_;  // at the control window's DPI
+    FontHandle text_font_;    // the About window's texts
+    CommandQueue commands_;
+    ColorDialog color_dialog_;
+    PanelLayout panel_layout_;       // where the logo and the buttons are now
+    HWND focused_button_ = nullptr;  // given the focus again when the control window gets it
+    WindowHandle about_window_;
 
+    ClassIcons default_icons() const;
     void _create_overlay_window();
     void _create_control_window();
+    void create_panel_fonts();
+    void layout_control_window();
+    void set_button_text(HWND button, std::string_view text);
+    // Runs the command of the control window's button `id` (or of the Enter key on it), after
+    // the command that is running, if any.
+    void press_button(int id);
+    void close_about();
     void arm_scheduler_timer();
     void run_due_callbacks();
     // Handles one message taken from the queue; false when it was WM_QUIT.
-    bool dispatch(const MSG& message);
+    bool dispatch(MSG& message);
 
     LRESULT on_overlay_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT on_controls_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT on_about_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 };
 
 }  // namespace tavrix

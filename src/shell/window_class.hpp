@@ -5,17 +5,27 @@
 
 namespace tavrix {
 
+// The icon of every window of a class that has none of its own, in both sizes.
+struct ClassIcons {
+    HICON big = nullptr;
+    HICON small = nullptr;
+};
+
 // A registered window class, unregistered again when its owner goes. Windows of the class
 // must be destroyed first.
 class RegisteredWindowClass {
 public:
-    RegisteredWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) : name_(name) {
+    RegisteredWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background,
+                          ClassIcons icons)
+        : name_(name) {
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof(window_class);
         window_class.lpfnWndProc = procedure;
         window_class.hInstance = GetModuleHandleW(nullptr);
         window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         window_class.hbrBackground = background;
+        window_class.hIcon = icons.big;
+        window_class.hIconSm = icons.small;
         window_class.lpszClassName = name;
         registered_ = RegisterClassExW(&window_class) != 0;
     }

@@ -1,0 +1,96 @@
+// The About window: what the program is for and who made it, with a Close button. It opens 20
+// pixels right of and 60 below the control window's client corner, always on top, and holds
+// the program's input while it is open: the control window is disabled until it closes.
+// Escape does nothing in it.
+#include "panel/panel_texts.hpp"
+#include "panel/panel_widgets.hpp"
+#include "shell/screen_grid_overlay.hpp"
+#include "shell/wide_text.hpp"
+
+namespace tavrix {
+
+namespace {
+
+constexpr DWORD kAboutWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kAboutWindowExStyle = WS_EX_TOPMOST;  // whatever always_on_top says
+constexpr int kCloseButtonId = 201;
+
+}  // namespace
+
+void ScreenGridOverlay::show_about() {
+    if (about_window_ || !controls) return;  // one at a time
+    const HWND owner = controls.get();
+    about_window_.reset(CreateWindowExW(kAboutWindowExStyle, about_class_.name(),
+                                        wide(kAboutTitle).c_str(), kAboutWindowStyle, 0, 0, 0, 0,
+                                        owner, nullptr, GetModuleHandleW(nullptr), this));
+    const HWND about = about_window_.get();
+    const HFONT text_font = text_font_.get();
+    const HWND description = create_static_text(about, kAboutDescription, text_font);
+    const HWND credit = create_static_text(about, kAboutCredit, text_font);
+    const HWND close = create_flat_button(about, kCloseButtonId, kCloseText, button_font_.get());
+
+    const AboutLayout layout = layout_about_window(
+        measure_text(description, text_font, window_text(description), kAboutWrapWidth),
+        measure_text(credit, text_font, window_text(credit), kAboutWrapWidth),
+        measure_text(close, button_font_.get(), window_text(close)));
+    place_child(description, layout.description);
+    place_child(credit, layout.credit);
+    place_child(close, layout.close_button);
+
+    RECT frame{0, 0, layout.client.width, layout.client.height};
+    AdjustWindowRectEx(&frame, kAboutWindowStyle, FALSE, kAboutWindowExStyle);
+    POINT client_origin{0, 0};
+    ClientToScreen(owner, &client_origin);
+    const Point corner = about_window_position(Point{client_origin.x, client_origin.y});
+    SetWindowPos(about, nullptr, corner.x, corner.y, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(about, SW_SHOW);
+    EnableWindow(owner, FALSE);
+}
+
+void ScreenGridOverlay::close_about() {
+    // The control window takes input again before the About window goes, so that Windows
+    // hands the activation back to it.
+    if (controls) EnableWindow(controls.get(), TRUE);
+    about_window_.reset();
+}
+
+LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            paint_panel_border(dc, window);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC: {
+            const auto dc = reinterpret_cast<HDC>(wparam);
+            SetTextColor(dc, _hex_to_colorref(CONTROL_TEXT));
+            SetBkColor(dc, _hex_to_colorref(CONTROL_BG));
+            return reinterpret_cast<LRESULT>(control_background_.get());
+        }
+        case WM_DRAWITEM:
+            paint_flat_button(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam),
+                              kPlainButtonColors);
+            return TRUE;
+        case WM_SETCURSOR:
+            if (set_pointing_hand_over_button(wparam, lparam)) return TRUE;
+            break;
+        case WM_COMMAND:
+            if (LOWORD(wparam) == kCloseButtonId &&
+                (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED)) {
+                close_about();
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS: SetFocus(GetDlgItem(window, kCloseButtonId)); return 0;
+        case WM_CLOSE: close_about(); return 0;
+        case WM_NCDESTROY: about_window_.release(); break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace tavrix
