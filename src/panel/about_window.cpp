@@ -50,9 +50,11 @@ void ScreenGridOverlay::show_about() {
 
 void ScreenGridOverlay::close_about() {
     // The control window takes input again before the About window goes, so that Windows
-    // hands the activation back to it.
+    // can hand the activation back to it; not every window manager does, hence the explicit
+    // activation.
     if (controls) EnableWindow(controls.get(), TRUE);
     about_window_.reset();
+    if (controls) SetForegroundWindow(controls.get());
 }
 
 LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wparam,

@@ -190,48 +190,6 @@ TEST(Controller, UnreadableSettingsRunOnDefaultsAndLeaveTheFileAlone) {
 namespace tavrix {
 namespace {
 
-SIZE client_size(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return SIZE{client.right, client.bottom};
-}
-
-TEST(ControlWindow, ShowsTheLogoInItsBorderedPanel) {
-    testing::AppFolder folder;
-    folder.add_resource("MagGlass100.png");
-    ScreenGridOverlay app(folder.paths());
-    ASSERT_TRUE(app.logo_image);
-    EXPECT_EQ(app.logo_image->width, 100);
-    EXPECT_EQ(app.logo_image->height, 100);
-    const SIZE size = client_size(app.controls.get());
-    EXPECT_EQ(size.cx, 134);
-    EXPECT_EQ(size.cy, 122);
-    RECT frame{};
-    GetWindowRect(app.controls.get(), &frame);
-    EXPECT_EQ(frame.left, 20);
-    EXPECT_EQ(frame.top, 20);
-}
-
-TEST(ControlWindow, MissingOrBrokenLogoLeavesOnlyThePanel) {
-    for (bool broken : {false, true}) {
-        testing::AppFolder folder;
-        if (broken) folder.write("MagGlass100.png", "\x89PNG\r\n\x1a\nnot really");
-        ScreenGridOverlay app(folder.paths());
-        EXPECT_FALSE(app.logo_image) << broken;
-        // The panel alone is 22 x 22; a captioned window may not be that narrow, so only the
-        // height is exact.
-        const SIZE size = client_size(app.controls.get());
-        EXPECT_LT(size.cx, 134);
-        EXPECT_EQ(size.cy, 22);
-    }
-}
-
-}  // namespace
-}  // namespace tavrix
-
-namespace tavrix {
-namespace {
-
 TEST(AppPaths, FilesLiveBesideTheRunningExecutable) {
     wchar_t module[MAX_PATH];
     GetModuleFileNameW(nullptr, module, MAX_PATH);

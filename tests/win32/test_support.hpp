@@ -86,3 +86,36 @@ inline std::wstring window_title(HWND window) {
 }
 
 }  // namespace tavrix::testing
+
+namespace tavrix::testing {
+
+// What a click on a button tells its parent, sent at once or posted to the queue.
+inline void press(HWND button) {
+    SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+inline void post_press(HWND button) {
+    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+inline RECT window_rect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// A window's rectangle relative to its parent's client area.
+inline RECT child_rect(HWND child) {
+    RECT rect = window_rect(child);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+inline SIZE client_size(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return SIZE{client.right, client.bottom};
+}
+
+}  // namespace tavrix::testing

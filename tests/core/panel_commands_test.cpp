@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "overlay/monitor_choice.hpp"
+#include "panel/command_queue.hpp"
+#include "panel/panel_texts.hpp"
+#include "shell/hex_color.hpp"
+
+namespace tavrix {
+namespace {
+
+TEST(PanelTexts, ScreenButtonCountsFromOne) {
+    EXPECT_EQ(monitor_button_text(0), "Screen: 1");
+    EXPECT_EQ(monitor_button_text(2), "Screen: 3");
+    EXPECT_EQ(monitor_button_text(9), "Screen: 10");
+}
+
+TEST(PanelTexts, ToggleButtonOffersWhatAPressWouldDo) {
+    EXPECT_EQ(toggle_button_text(true), "Hide Grid");
+    EXPECT_EQ(toggle_button_text(false), "Show Grid");
+}
+
+TEST(PanelCommands, ScreenButtonVisitsEveryMonitorAndWraps) {
+    std::vector<std::string> texts;
+    std::size_t index = 0;
+    for (int press = 0; press < 3; ++press) {
+        index = next_monitor_index(index, 3);
+        texts.push_back(monitor_button_text(index));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Screen: 2", "Screen: 3", "Screen: 1"}));
+    EXPECT_EQ(next_monitor_index(0, 1), 0u);
+}
+
+TEST(PanelCommands, ChosenColourIsStoredAsUpperCaseHex) {
+    EXPECT_EQ(format_hex_color(from_colorref(0x00563412)), "#123456");
+    EXPECT_EQ(format_hex_color(from_colorref(0x00CCBBAA)), "#AABBCC");
+    EXPECT_EQ(from_colorref(to_colorref(Rgb{1, 2, 3})), (Rgb{1, 2, 3}));
+}
+
+TEST(CommandQueue, ACommandStartedInsideAnotherRunsAfterIt) {
+    CommandQueue queue;
+    std::vector<std::string> order;
+    queue.run_or_defer([&] {
+        order.push_back("show begins");
+        queue.run_or_defer([&] {
+            order.push_back("screen");
+            queue.run_or_defer([&] { order.push_back("colour"); });
+        });
+        queue.run_or_defer([&] { order.push_back("exit"); });
+        order.push_back("show ends");
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"show begins", "show ends", "screen", "exit",
+                                               "colour"}));
+    EXPECT_FALSE(queue.running());
+    queue.run_or_defer([&] { order.push_back("later"); });
+    EXPECT_EQ(order.back(), "later");
+}
+
+}  // namespace
+}  // namespace tavrix

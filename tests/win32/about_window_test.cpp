@@ -1,0 +1,164 @@
+// The About window: its content, its place beside the control window, and how it holds the
+// program's input while it is open.
+#include <gtest/gtest.h>
+
+#include "test_support.hpp"
+
+namespace tavrix {
+namespace {
+
+using testing::AppFolder;
+using testing::child_rect;
+using testing::client_size;
+using testing::ex_style;
+using testing::press;
+using testing::pump_for;
+using testing::pump_until;
+using testing::window_rect;
+using testing::window_title;
+
+int about_windows_of_this_thread() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM counter) {
+            if (window_title(window) == L"About Tavrix") ++*reinterpret_cast<int*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+std::vector<HWND> children_of(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+POINT client_origin(HWND window) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return origin;
+}
+
+TEST(AboutWindow, ShowsTheDescriptionTheCreditAndACloseButton) {
+    AppFolder folder;
+    folder.add_resource("favicon.ico");
+    ScreenGridOverlay app(folder.paths());
+    press(app.about_button);
+    const HWND about = app.about_window();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(window_title(about), L"About Tavrix");
+    EXPECT_EQ(GetWindow(about, GW_OWNER), app.controls.get());
+    EXPECT_FALSE(GetWindowLongPtrW(about, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+    EXPECT_NE(GetClassLongPtrW(about, GCLP_HICON), 0);  // the program's icon, set nowhere else
+
+    const std::vector<HWND> children = children_of(about);
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(window_title(children[0]),
+              L"Tavrix, version 2. A client-side application to be used when sharing screens, "
+              L"so that support staff can direct clients to a screen location.");
+    EXPECT_FALSE(window_title(children[1]).empty());
+    EXPECT_EQ(window_title(children[2]), L"Close");
+
+    // Both texts wrap at 300 pixels; the frame's border and padding make 15 pixels a side.
+    const RECT description = child_rect(children[0]);
+    const RECT credit = child_rect(children[1]);
+    const RECT close = child_rect(children[2]);
+    EXPECT_EQ(description.left, 15);
+    EXPECT_EQ(description.top, 15);
+    EXPECT_LE(description.right - description.left, 300);
+    EXPECT_GT(description.bottom - description.top, 2 * (close.bottom - close.top - 12));
+    EXPECT_EQ(credit.left, 15);
+    EXPECT_EQ(credit.top, description.bottom + 10);
+    EXPECT_EQ(close.top, credit.bottom + 10 + 4);
+    const SIZE client = client_size(about);
+    EXPECT_EQ(close.right, client.cx - 15);  // aligned right
+    EXPECT_EQ(client.cy, close.bottom + 15);
+}
+
+TEST(AboutWindow, OpensBesideTheControlWindowWhereverThatIs) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    for (const POINT& place : {POINT{20, 20}, POINT{400, 300}, POINT{-150, -40}}) {
+        SetWindowPos(app.controls.get(), nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        press(app.about_button);
+        ASSERT_NE(app.about_window(), nullptr);
+        const POINT inner = client_origin(app.controls.get());
+        const RECT outer = window_rect(app.about_window());
+        EXPECT_EQ(outer.left, inner.x + 20) << place.x;
+        EXPECT_EQ(outer.top, inner.y + 60) << place.y;
+        SendMessageW(app.about_window(), WM_CLOSE, 0, 0);
+    }
+}
+
+TEST(AboutWindow, StaysOnTopEvenWhenTheSettingsSayOtherwise) {
+    AppFolder folder;
+    folder.write("config.json", R"({"always_on_top": false})");
+    ScreenGridOverlay app(folder.paths());
+    press(app.about_button);
+    EXPECT_FALSE(ex_style(app.controls.get()) & WS_EX_TOPMOST);
+    EXPECT_TRUE(ex_style(app.about_window()) & WS_EX_TOPMOST);
+}
+
+TEST(AboutWindow, HoldsTheInputUntilItsCloseButtonOrCloseBoxCloseIt) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 150);
+    for (bool close_box : {false, true}) {
+        press(app.about_button);
+        const HWND about = app.about_window();
+        ASSERT_NE(about, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(app.controls.get()));
+        // A press that still reaches the control window changes nothing, and opens no second
+        // About window.
+        press(app.toggle_button);
+        press(app.about_button);
+        EXPECT_TRUE(app.grid_visible);
+        EXPECT_EQ(about_windows_of_this_thread(), 1);
+
+        if (close_box) {
+            PostMessageW(about, WM_CLOSE, 0, 0);
+        } else {
+            testing::post_press(GetDlgItem(about, 201));
+        }
+        EXPECT_TRUE(pump_until(app, [&app] { return app.about_window() == nullptr; }));
+        EXPECT_FALSE(IsWindow(about));
+        EXPECT_TRUE(IsWindowEnabled(app.controls.get()));
+        EXPECT_EQ(GetActiveWindow(), app.controls.get());
+        EXPECT_TRUE(IsChild(app.controls.get(), GetFocus()));
+        press(app.toggle_button);  // the buttons work again
+        EXPECT_FALSE(app.grid_visible);
+        press(app.toggle_button);
+    }
+}
+
+TEST(AboutWindow, EscapeDoesNothingInIt) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    press(app.about_button);
+    const HWND about = app.about_window();
+    SetFocus(about);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(about, WM_KEYDOWN, VK_ESCAPE, 1);
+    pump_for(app, 150);
+    EXPECT_FALSE(app.closed());
+    EXPECT_EQ(app.about_window(), about);
+}
+
+TEST(AboutWindow, GoesWithTheProgram) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    press(app.about_button);
+    const HWND about = app.about_window();
+    app._close_app();
+    EXPECT_FALSE(IsWindow(about));
+    EXPECT_EQ(app.about_window(), nullptr);
+}
+
+}  // namespace
+}  // namespace tavrix

@@ -1,0 +1,450 @@
+// The control window's buttons and the commands behind them, with the colour dialog replaced
+// by a stand-in that answers "chosen" or "cancelled".
+#include <gtest/gtest.h>
+
+#include "shell/settings.hpp"
+#include "test_support.hpp"
+
+namespace tavrix {
+namespace {
+
+using testing::AppFolder;
+using testing::child_rect;
+using testing::client_size;
+using testing::post_press;
+using testing::press;
+using testing::pump_for;
+using testing::pump_until;
+using testing::window_rect;
+using testing::window_title;
+
+std::vector<HWND> buttons_of(const ScreenGridOverlay& app) {
+    return {app.toggle_button, app.color_button, app.screen_button, app.about_button,
+            app.exit_button};
+}
+
+std::vector<HWND> children_in_order(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+std::wstring class_name(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// The text's extent in the font the button was given.
+SIZE text_extent(HWND button) {
+    const std::wstring text = window_title(button);
+    HDC dc = GetDC(button);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(button, dc);
+    return size;
+}
+
+// Each button is its text plus 12 pixels left and right and 8 above and below, 8 pixels from
+// the next, starting at `first_left`; the window ends 11 pixels after the last one.
+void expect_button_row(const ScreenGridOverlay& app, int first_left) {
+    int left = first_left;
+    for (HWND button : buttons_of(app)) {
+        const SIZE text = text_extent(button);
+        const RECT box = child_rect(button);
+        EXPECT_EQ(box.left, left) << window_title(button).c_str();
+        EXPECT_EQ(box.right - box.left, text.cx + 24) << window_title(button).c_str();
+        EXPECT_EQ(box.bottom - box.top, text.cy + 16) << window_title(button).c_str();
+        left = box.right + 8;
+    }
+    EXPECT_EQ(client_size(app.controls.get()).cx, left - 8 + 11);
+}
+
+// A stand-in for the colour dialog that answers with `answer` and remembers what it was asked.
+struct DialogStandIn {
+    std::optional<Rgb> answer;
+    int openings = 0;
+    Rgb preselected{};
+    HWND owner = nullptr;
+
+    void install(ScreenGridOverlay& app) {
+        app.choose_color = [this](HWND dialog_owner, Rgb initial) {
+            ++openings;
+            owner = dialog_owner;
+            preselected = initial;
+            return answer;
+        };
+    }
+};
+
+const grid::LineItem& first_line(const ScreenGridOverlay& app) {
+    for (const auto& item : app.canvas->items()) {
+        if (const auto* line = std::get_if<grid::LineItem>(&item)) return *line;
+    }
+    throw std::runtime_error("no line drawn");
+}
+
+// Three monitors in place of the one the test display has.
+const std::vector<MonitorRecord> kThreeMonitors{
+    {0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {-1280, 0, 1280, 1200}};
+
+void expect_overlay_on(const ScreenGridOverlay& app, const MonitorRecord& monitor) {
+    const RECT rect = window_rect(app.root.get());
+    EXPECT_EQ(rect.left, monitor.left);
+    EXPECT_EQ(rect.top, monitor.top);
+    EXPECT_EQ(rect.right - rect.left, monitor.width);
+    EXPECT_EQ(rect.bottom - rect.top, monitor.height);
+}
+
+std::string saved_value(const AppFolder& folder, std::string_view key) {
+    const std::optional<json::Value> file = json::parse(folder.read("config.json"));
+    if (!file || !file->find(key)) return "(missing)";
+    return json::write(*file->find(key), "\n");
+}
+
+TEST(ControlWindow, FiveFlatButtonsLeftToRightWithTheirTexts) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    EXPECT_EQ(children_in_order(app.controls.get()), buttons_of(app));  // also the Tab order
+    const std::vector<std::wstring> texts{L"Hide Grid", L"Change Grid Colour", L"Screen: 1",
+                                          L"About", L"Exit"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const HWND button = buttons_of(app)[i];
+        EXPECT_EQ(window_title(button), texts[i]);
+        EXPECT_EQ(class_name(button), L"Button");
+        const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+        EXPECT_EQ(style & BS_TYPEMASK, BS_OWNERDRAW);
+        EXPECT_TRUE(style & WS_TABSTOP);
+    }
+    const LONG_PTR style = GetWindowLongPtrW(app.controls.get(), GWL_STYLE);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));  // not resizable
+    EXPECT_EQ(window_rect(app.controls.get()).left, 20);
+    EXPECT_EQ(window_rect(app.controls.get()).top, 20);
+}
+
+TEST(ControlWindow, ButtonsAreSizedFromTheirTextsBesideTheLogo) {
+    AppFolder folder;
+    folder.add_resource("MagGlass100.png");
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(app.logo_image);
+    expect_button_row(app, 11 + 100 + 12);
+    EXPECT_EQ(client_size(app.controls.get()).cy, 122);  // the logo is the tallest
+    // The button row is centred beside the logo.
+    const RECT toggle = child_rect(app.toggle_button);
+    EXPECT_EQ(toggle.top, 11 + (100 - (toggle.bottom - toggle.top)) / 2);
+}
+
+TEST(ControlWindow, WithoutALogoOnlyTheButtonRowIsShown) {
+    for (bool broken : {false, true}) {
+        AppFolder folder;
+        if (broken) folder.write("MagGlass100.png", "\x89PNG\r\n\x1a\nnot really");
+        ScreenGridOverlay app(folder.paths());
+        EXPECT_FALSE(app.logo_image) << broken;
+        expect_button_row(app, 11);
+        const RECT toggle = child_rect(app.toggle_button);
+        EXPECT_EQ(toggle.top, 11);
+        EXPECT_EQ(client_size(app.controls.get()).cy, toggle.bottom + 11);
+    }
+}
+
+TEST(ControlWindow, HideAndShowRelabelTheButtonAndResizeTheWindow) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 150);
+    const std::string file_before = folder.read("config.json");
+
+    press(app.toggle_button);
+    EXPECT_FALSE(app.grid_visible);
+    EXPECT_FALSE(IsWindowVisible(app.root.get()));
+    EXPECT_EQ(window_title(app.toggle_button), L"Show Grid");
+    expect_button_row(app, 11);
+
+    press(app.toggle_button);
+    EXPECT_TRUE(app.grid_visible);
+    EXPECT_TRUE(IsWindowVisible(app.root.get()));
+    EXPECT_EQ(window_title(app.toggle_button), L"Hide Grid");
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+    expect_button_row(app, 11);
+    EXPECT_EQ(folder.read("config.json"), file_before);  // visibility is never saved
+}
+
+TEST(ControlWindow, ChosenColourIsSavedAndDrawn) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    DialogStandIn dialog{Rgb{0x12, 0x34, 0xAB}};
+    dialog.install(app);
+    pump_for(app, 150);
+
+    press(app.color_button);
+    EXPECT_EQ(dialog.openings, 1);
+    EXPECT_EQ(dialog.owner, app.controls.get());
+    EXPECT_EQ(dialog.preselected, (Rgb{0x00, 0xFF, 0x9C}));
+    EXPECT_EQ(saved_value(folder, "line_color"), "\"#1234AB\"");
+    EXPECT_EQ(first_line(app).color, (Rgb{0x12, 0x34, 0xAB}));
+
+    press(app.color_button);  // the new colour is preselected next time
+    EXPECT_EQ(dialog.preselected, (Rgb{0x12, 0x34, 0xAB}));
+}
+
+TEST(ControlWindow, HideChangeColourShowDrawsTheNewColour) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    DialogStandIn dialog{Rgb{200, 10, 20}};
+    dialog.install(app);
+    pump_for(app, 150);
+    press(app.toggle_button);
+    press(app.color_button);
+    EXPECT_TRUE(app.canvas->items().empty());  // only stored while hidden
+    EXPECT_EQ(saved_value(folder, "line_color"), "\"#C80A14\"");
+    press(app.toggle_button);
+    EXPECT_EQ(first_line(app).color, (Rgb{200, 10, 20}));
+}
+
+TEST(ControlWindow, CancellingTheDialogChangesAndWritesNothing) {
+    AppFolder folder;
+    folder.write("config.json", R"({"line_color": "#123456", "mine": [1, 2]})");
+    ScreenGridOverlay app(folder.paths());
+    DialogStandIn dialog{std::nullopt};
+    dialog.install(app);
+    pump_for(app, 150);
+    const json::Value config_before = app.config;
+    press(app.color_button);
+    EXPECT_EQ(dialog.openings, 1);
+    EXPECT_EQ(app.config, config_before);
+    EXPECT_EQ(folder.read("config.json"), R"({"line_color": "#123456", "mine": [1, 2]})");
+}
+
+TEST(ControlWindow, ChoosingTheSameColourAgainStillWritesTheWholeFile) {
+    AppFolder folder;
+    folder.write("config.json", R"({"line_color": "#123456", "mine": {"deep": 1e400}})");
+    ScreenGridOverlay app(folder.paths());
+    DialogStandIn dialog{Rgb{0x12, 0x34, 0x56}};
+    dialog.install(app);
+    press(app.color_button);
+    json::Value expected = default_settings();
+    expected.set("line_color", json::Value::from_string("#123456"));
+    json::Value mine = json::Value::empty_object();
+    mine.set("deep", *json::parse("1e400"));
+    expected.set("mine", mine);
+    EXPECT_EQ(folder.read("config.json"), json::write(expected, "\r\n"));
+}
+
+TEST(ControlWindow, AnUnusableStoredColourPreselectsTheDefault) {
+    AppFolder folder;
+    folder.write("config.json", R"({"line_color": "green"})");
+    ScreenGridOverlay app(folder.paths());
+    DialogStandIn dialog{std::nullopt};
+    dialog.install(app);
+    press(app.color_button);
+    EXPECT_EQ(dialog.preselected, (Rgb{0x00, 0xFF, 0x9C}));
+}
+
+TEST(ControlWindow, ScreenButtonStepsThroughThreeMonitorsAndSavesEachStep) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    pump_for(app, 150);
+    for (const auto& [number, index] :
+         {std::pair{L"Screen: 2", "1"}, {L"Screen: 3", "2"}, {L"Screen: 1", "0"}}) {
+        press(app.screen_button);
+        EXPECT_EQ(window_title(app.screen_button), number);
+        EXPECT_EQ(saved_value(folder, "monitor_index"), index);
+        expect_overlay_on(app, app.monitors.at(app.current_monitor_index));
+        EXPECT_TRUE(IsWindowVisible(app.root.get()));
+        EXPECT_EQ(app.canvas->items().size(), 176u);
+    }
+}
+
+TEST(ControlWindow, WithOneMonitorTheScreenButtonStillSavesAndRedraws) {
+    AppFolder folder;
+    folder.write("config.json", R"({"monitor_index": 7})");
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = {kThreeMonitors[0]};
+    app.current_monitor_index = 0;
+    pump_for(app, 150);
+    app.canvas->delete_all();
+    press(app.screen_button);
+    EXPECT_EQ(window_title(app.screen_button), L"Screen: 1");
+    EXPECT_EQ(saved_value(folder, "monitor_index"), "0");
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+}
+
+TEST(ControlWindow, HideChangeScreenShowPutsTheOverlayOnTheNewMonitor) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    pump_for(app, 150);
+    press(app.toggle_button);
+    press(app.screen_button);
+    EXPECT_FALSE(IsWindowVisible(app.root.get()));  // moved, but still hidden
+    press(app.toggle_button);
+    EXPECT_TRUE(IsWindowVisible(app.root.get()));
+    expect_overlay_on(app, kThreeMonitors[1]);
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+}
+
+TEST(ControlWindow, TenMonitorsWidenTheScreenButton) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors.assign(10, kThreeMonitors[0]);
+    app.current_monitor_index = 7;
+    press(app.screen_button);
+    const int width_at_9 = child_rect(app.screen_button).right - child_rect(app.screen_button).left;
+    press(app.screen_button);
+    EXPECT_EQ(window_title(app.screen_button), L"Screen: 10");
+    EXPECT_GT(child_rect(app.screen_button).right - child_rect(app.screen_button).left, width_at_9);
+    expect_button_row(app, 11);
+}
+
+TEST(ControlWindow, APressDuringAnotherCommandRunsAfterIt) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    pump_for(app, 150);
+    press(app.toggle_button);
+    // Moved away while hidden: showing puts it back on its monitor after the pending events.
+    SetWindowPos(app.root.get(), nullptr, 100, 100, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The colour press is posted; showing the overlay runs pending events, which must not
+    // start the colour command half-way through the show.
+    bool show_had_finished = false;
+    app.choose_color = [&](HWND, Rgb) {
+        show_had_finished = IsWindowVisible(app.root.get()) &&
+                            window_rect(app.root.get()).right == kThreeMonitors[0].width &&
+                            app.canvas->items().size() == 176u;
+        return std::optional<Rgb>(Rgb{1, 1, 1});
+    };
+    post_press(app.color_button);
+    press(app.toggle_button);
+    EXPECT_TRUE(show_had_finished);
+    EXPECT_EQ(saved_value(folder, "line_color"), "\"#010101\"");
+
+    // A press while the dialog is open waits for it to close.
+    std::size_t index_while_open = 99;
+    app.choose_color = [&](HWND, Rgb) {
+        post_press(app.screen_button);
+        app.process_pending_events();  // as the dialog's own message loop would
+        index_while_open = app.current_monitor_index;
+        return std::optional<Rgb>();
+    };
+    press(app.color_button);
+    EXPECT_EQ(index_while_open, 0u);
+    EXPECT_EQ(app.current_monitor_index, 1u);
+}
+
+TEST(ControlWindow, TheSecondClickOfADoubleClickIsASecondPress) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    pump_for(app, 150);
+    const HWND button = app.screen_button;
+    const LPARAM inside = MAKELPARAM(5, 5);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    PostMessageW(button, WM_LBUTTONUP, 0, inside);
+    PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+    PostMessageW(button, WM_LBUTTONUP, 0, inside);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.current_monitor_index == 2; }));
+    pump_for(app, 100);
+    EXPECT_EQ(app.current_monitor_index, 2u);
+    EXPECT_EQ(window_title(button), L"Screen: 3");
+}
+
+void post_key(HWND window, WPARAM key) {
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+}
+
+TEST(ControlWindow, TabMovesBetweenTheButtonsAndSpaceOrEnterPressesOne) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    pump_for(app, 150);
+    SetFocus(app.toggle_button);
+    for (HWND expected : {app.color_button, app.screen_button, app.about_button,
+                          app.exit_button, app.toggle_button}) {
+        post_key(GetFocus(), VK_TAB);
+        EXPECT_TRUE(pump_until(app, [&] { return GetFocus() == expected; }))
+            << window_title(expected).c_str();
+    }
+    post_key(app.toggle_button, VK_SPACE);
+    EXPECT_TRUE(pump_until(app, [&app] { return !app.grid_visible; }));
+    SetFocus(app.screen_button);
+    post_key(app.screen_button, VK_RETURN);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.current_monitor_index == 1; }));
+    pump_for(app, 100);
+    EXPECT_EQ(app.current_monitor_index, 1u);  // one press per key
+    EXPECT_FALSE(app.closed());
+}
+
+TEST(ControlWindow, EscapeOnAFocusedButtonEndsTheProgram) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    SetFocus(app.color_button);
+    PostMessageW(app.color_button, WM_KEYDOWN, VK_ESCAPE, 1);
+    app.run();
+    EXPECT_TRUE(app.closed());
+}
+
+TEST(ControlWindow, ExitEndsTheProgram) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const HWND controls = app.controls.get();
+    post_press(app.exit_button);
+    app.run();
+    EXPECT_TRUE(app.closed());
+    EXPECT_FALSE(IsWindow(controls));
+}
+
+// Pixels of row 3 of the button (where the cue runs, above the text) that are not its face.
+int cue_pixels(HWND button) {
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(button);
+    const SIZE size = client_size(button);
+    int other = 0;
+    for (int x = 3; x < size.cx - 3; ++x) other += GetPixel(dc, x, 3) != RGB(0xE5, 0xE7, 0xEB);
+    const COLORREF face = GetPixel(dc, 1, 1);
+    ReleaseDC(button, dc);
+    EXPECT_EQ(face, RGB(0xE5, 0xE7, 0xEB));
+    return other;
+}
+
+TEST(ControlWindow, TheFocusCueLeavesTheButtonColoursAlone) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 150);
+    // The cue shows once the keyboard has been used.
+    SendMessageW(app.controls.get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SetFocus(app.toggle_button);
+    EXPECT_EQ(cue_pixels(app.color_button), 0);
+    SetFocus(app.color_button);
+    EXPECT_GT(cue_pixels(app.color_button), 0);
+}
+
+TEST(ControlWindow, AFailedSaveKeepsTheOldFileAndTheNewValue) {
+    AppFolder folder;
+    folder.write("config.json", R"({"line_color": "#123456"})");
+    ScreenGridOverlay app(folder.paths());
+    DialogStandIn dialog{Rgb{0xAA, 0xBB, 0xCC}};
+    dialog.install(app);
+    // The folder has gone from where the program keeps its settings: nothing can be written.
+    const std::filesystem::path moved = folder.path().string() + "-moved";
+    std::filesystem::rename(folder.path(), moved);
+    press(app.color_button);
+    std::filesystem::rename(moved, folder.path());
+    EXPECT_FALSE(app.closed());
+    EXPECT_EQ(folder.read("config.json"), R"({"line_color": "#123456"})");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(setting_color(app.config, "line_color"), "#AABBCC");
+    EXPECT_EQ(first_line(app).color, (Rgb{0xAA, 0xBB, 0xCC}));
+}
+
+}  // namespace
+}  // namespace tavrix
