@@ -38,12 +38,30 @@ std::vector<MonitorRecord> ScreenGridOverlay::_get_monitors() {
 
 void ScreenGridOverlay::_create_overlay_window() {
     const DWORD topmost = setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
-    root.reset(CreateWindowExW(WS_EX_LAYERED | topmost, overlay_class_.name(), kWindowTitle.data(),
-                               WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr),
-                               this));
-    // The transparent colour holds from the start; the other styles follow 100 ms later.
+    // A window shown once without the tool-window style keeps its taskbar button, so that style
+    // is there from the start, with the transparent colour; the other two follow 100 ms later.
+    root.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | topmost, overlay_class_.name(),
+                               kWindowTitle.data(), WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), this));
     SetLayeredWindowAttributes(root.get(), _hex_to_colorref(TRANSPARENT_KEY), 0, LWA_COLORKEY);
+    // A topmost window covering a whole monitor would count as a full-screen program: the
+    // taskbar would drop behind other windows and focus assist could switch on.
+    SetPropW(root.get(), kNonRudeWindowProperty, reinterpret_cast<HANDLE>(TRUE));
     _apply_window_icon(root.get());
+}
+
+void ScreenGridOverlay::_on_display_change() {
+    // The system rearranges the monitors in several steps, each with its own message: look
+    // again once none has come for a while.
+    if (root) SetTimer(root.get(), kDisplaySettledTimer, kDisplaySettleMs, nullptr);
+}
+
+void ScreenGridOverlay::_refresh_monitors() {
+    monitors = monitors_or_fallback(find_monitors());
+    current_monitor_index = std::min(current_monitor_index, monitors.size() - 1);
+    if (controls) set_button_text(screen_button, _monitor_button_text());
+    _apply_monitor_geometry();
+    if (grid_visible) _draw_grid();
 }
 
 void ScreenGridOverlay::_apply_monitor_geometry() {

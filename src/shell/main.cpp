@@ -1,12 +1,22 @@
 // Tavrix: a labelled 7 x 10 grid over one monitor, for pointing at places on a shared screen.
 #include <windows.h>
 
+#include "shell/dll_search.hpp"
 #include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
+#include "shell/single_instance.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    tavrix::load_dlls_from_system_folder_only();
     tavrix::enable_dpi_awareness();
-    tavrix::ScreenGridOverlay app;
+    const tavrix::AppPaths paths = tavrix::running_app_paths();
+    const tavrix::SingleInstance instance(paths.config_path);
+    if (!instance.is_first()) {
+        instance.bring_first_to_front();
+        return 0;
+    }
+    tavrix::ScreenGridOverlay app(paths);
+    instance.publish(app.controls.get());
     app.run();
     return 0;
 }

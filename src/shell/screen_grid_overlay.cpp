@@ -10,13 +10,9 @@ namespace tavrix {
 
 namespace {
 
-constexpr UINT_PTR kSchedulerTimer = 1;
-
 std::int64_t now_ms() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 }  // namespace
-
-ScreenGridOverlay::ScreenGridOverlay() : ScreenGridOverlay(running_app_paths()) {}
 
 ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
@@ -144,7 +140,13 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
                 run_due_callbacks();
                 return 0;
             }
+            if (wparam == kDisplaySettledTimer) {
+                KillTimer(window, kDisplaySettledTimer);
+                _refresh_monitors();
+                return 0;
+            }
             break;
+        case WM_DISPLAYCHANGE: _on_display_change(); return 0;
         case WM_ERASEBKGND: return 1;  // the canvas paints every pixel
         case WM_PAINT: {
             PAINTSTRUCT paint;
@@ -163,6 +165,7 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
             return 0;
         case WM_CLOSE: _close_app(); return 0;
         case WM_DESTROY:
+            RemovePropW(window, kNonRudeWindowProperty);
             scheduler_.clear();
             canvas.reset();
             if (controls) controls.reset();  // the control window goes with the overlay

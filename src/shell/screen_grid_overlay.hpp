@@ -40,6 +40,14 @@ namespace tavrix {
 
 inline constexpr std::wstring_view kWindowTitle = L"Tavrix";
 
+// Timers of the overlay window.
+inline constexpr UINT_PTR kSchedulerTimer = 1;       // the next scheduled callback is due
+inline constexpr UINT_PTR kDisplaySettledTimer = 2;  // no display change for a while
+inline constexpr UINT kDisplaySettleMs = 400;
+
+// The window property that tells Windows a window is not a full-screen program.
+inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
+
 // The logo as a bitmap ready to copy to the control window, its transparency already blended
 // over the window's background.
 struct LogoImage {
@@ -50,8 +58,8 @@ struct LogoImage {
 
 class ScreenGridOverlay {
 public:
-    // Uses the files beside the running executable.
-    ScreenGridOverlay();
+    // With the settings file and resources at `paths` (those of the running executable,
+    // `running_app_paths`, in the program itself).
     explicit ScreenGridOverlay(const AppPaths& paths);
     ScreenGridOverlay(const ScreenGridOverlay&) = delete;
     ScreenGridOverlay& operator=(const ScreenGridOverlay&) = delete;
@@ -75,6 +83,11 @@ public:
     // Screen overlay.
     static std::vector<MonitorRecord> _get_monitors();
     void _apply_monitor_geometry();
+    // After the display configuration has changed (and settled): the monitors are found
+    // again, the index clamped to the new list (the settings keep theirs) and the overlay
+    // placed again.
+    void _on_display_change();
+    void _refresh_monitors();
     void _enable_clickthrough();
     void _show_overlay();
     void _hide_overlay();
@@ -110,6 +123,10 @@ public:
     HWND screen_button = nullptr;
     HWND about_button = nullptr;
     HWND exit_button = nullptr;
+
+    // Finds the monitors after a display change: `_get_monitors` unless a test puts a
+    // stand-in here.
+    std::function<std::vector<MonitorRecord>()> find_monitors = &ScreenGridOverlay::_get_monitors;
 
     // Opens the colour dialog over `owner`; nothing when it is cancelled. The system dialog
     // unless a test puts a stand-in here.

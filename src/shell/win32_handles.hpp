@@ -49,6 +49,12 @@ struct DeleteDcFree {
 struct DestroyIconFree {
     void operator()(HICON icon) const { DestroyIcon(icon); }
 };
+struct CloseHandleFree {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+struct UnmapViewFree {
+    void operator()(void* view) const { UnmapViewOfFile(view); }
+};
 struct FreeLibraryFree {
     void operator()(HMODULE module) const { FreeLibrary(module); }
 };
@@ -57,6 +63,9 @@ using WindowHandle = UniqueHandle<HWND, DestroyWindowFree>;
 using MemoryDc = UniqueHandle<HDC, DeleteDcFree>;
 using IconHandle = UniqueHandle<HICON, DestroyIconFree>;
 using LibraryHandle = UniqueHandle<HMODULE, FreeLibraryFree>;
+// A kernel object whose "none" is nullptr (mutexes, events; not files).
+using KernelHandle = UniqueHandle<HANDLE, CloseHandleFree>;
+using MappedView = UniqueHandle<void*, UnmapViewFree>;  // MapViewOfFile
 using FontHandle = UniqueHandle<HFONT, DeleteGdiObjectFree>;
 using BitmapHandle = UniqueHandle<HBITMAP, DeleteGdiObjectFree>;
 using BrushHandle = UniqueHandle<HBRUSH, DeleteGdiObjectFree>;

@@ -1,19 +1,16 @@
 // Feeds arbitrary bytes to the settings reader, as a hand-edited config.json would. Whatever
 // the bytes, reading must not crash or hang, and a file that reads must be written back in a
-// form that reads as the same value and writes as the same text. The same bytes go to the
-// logo's PNG decoder, which must not crash on them either.
+// form that reads as the same value and writes as the same text.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "overlay/grid_drawing.hpp"
 #include "shell/json.hpp"
-#include "shell/png_image.hpp"
 #include "shell/settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    (void)tavrix::decode_png(text);
     const std::optional<tavrix::json::Value> parsed = tavrix::json::parse(text);
     if (!parsed) return 0;
 

@@ -128,6 +128,21 @@ TEST(ControlWindow, FiveFlatButtonsLeftToRightWithTheirTexts) {
     EXPECT_EQ(window_rect(app.controls.get()).top, 20);
 }
 
+TEST(ControlWindow, ThePointerIsAPointingHandOverEveryButton) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    for (HWND button : buttons_of(app)) {
+        SetCursor(nullptr);
+        SendMessageW(button, WM_SETCURSOR, reinterpret_cast<WPARAM>(button),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), hand) << window_title(button).c_str();
+    }
+    SendMessageW(app.controls.get(), WM_SETCURSOR, reinterpret_cast<WPARAM>(app.controls.get()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(GetCursor(), hand);  // not over the panel around them
+}
+
 TEST(ControlWindow, ButtonsAreSizedFromTheirTextsBesideTheLogo) {
     AppFolder folder;
     folder.add_resource("MagGlass100.png");
@@ -140,16 +155,54 @@ TEST(ControlWindow, ButtonsAreSizedFromTheirTextsBesideTheLogo) {
     EXPECT_EQ(toggle.top, 11 + (100 - (toggle.bottom - toggle.top)) / 2);
 }
 
+// A 2 x 2 Windows bitmap file: an image, but not a PNG one.
+std::string bitmap_file() {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = 2;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    const std::string pixels(16, '\x7f');
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(header);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    return std::string(reinterpret_cast<const char*>(&file), sizeof(file)) +
+           std::string(reinterpret_cast<const char*>(&header), sizeof(header)) + pixels;
+}
+
+TEST(ControlWindow, TheLogoIsLaidOverThePanelColour) {
+    AppFolder folder;
+    folder.add_resource("MagGlass100.png");
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(app.logo_image);
+    const MemoryDc dc(CreateCompatibleDC(nullptr));
+    const SelectionScope selected(dc.get(), app.logo_image->bitmap.get());
+    EXPECT_EQ(GetPixel(dc.get(), 0, 0), RGB(0x3D, 0xC6, 0xF5));    // transparent corner
+    EXPECT_NE(GetPixel(dc.get(), 85, 85), RGB(0x3D, 0xC6, 0xF5));  // the handle
+}
+
 TEST(ControlWindow, WithoutALogoOnlyTheButtonRowIsShown) {
-    for (bool broken : {false, true}) {
+    AppFolder source;
+    source.add_resource("MagGlass100.png");
+    const std::string png = source.read("MagGlass100.png");
+    const std::pair<const char*, std::string> unusable[] = {
+        {"missing", ""},
+        {"truncated", png.substr(0, png.size() / 2)},
+        {"not a PNG", bitmap_file()},
+        {"garbage after the signature", "\x89PNG\r\n\x1a\nnot really"},
+    };
+    for (const auto& [what, bytes] : unusable) {
         AppFolder folder;
-        if (broken) folder.write("MagGlass100.png", "\x89PNG\r\n\x1a\nnot really");
+        if (!bytes.empty()) folder.write("MagGlass100.png", bytes);
         ScreenGridOverlay app(folder.paths());
-        EXPECT_FALSE(app.logo_image) << broken;
+        EXPECT_FALSE(app.logo_image) << what;
         expect_button_row(app, 11);
         const RECT toggle = child_rect(app.toggle_button);
-        EXPECT_EQ(toggle.top, 11);
-        EXPECT_EQ(client_size(app.controls.get()).cy, toggle.bottom + 11);
+        EXPECT_EQ(toggle.top, 11) << what;
+        EXPECT_EQ(client_size(app.controls.get()).cy, toggle.bottom + 11) << what;
     }
 }
 
@@ -317,7 +370,7 @@ TEST(ControlWindow, APressDuringAnotherCommandRunsAfterIt) {
     app.choose_color = [&](HWND, Rgb) {
         show_had_finished = IsWindowVisible(app.root.get()) &&
                             window_rect(app.root.get()).right == kThreeMonitors[0].width &&
-                            app.canvas->items().size() == 176u;
+                            app.canvas->items().size() >= 176u;  // 177 with a highlight
         return std::optional<Rgb>(Rgb{1, 1, 1});
     };
     post_press(app.color_button);

@@ -47,7 +47,7 @@ TEST(Controller, FirstDrawingAndClickThroughComeAbout100MsAfterStart) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(app.canvas);
-    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, WS_EX_LAYERED);
+    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
     EXPECT_EQ(app.scheduler().pending(), 3u);
     EXPECT_TRUE(pump_until(app, [&app] {
         return (ex_style(app.root.get()) & kClickThrough) == kClickThrough &&

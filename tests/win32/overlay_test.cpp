@@ -153,5 +153,104 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     EXPECT_EQ(app.scheduler().pending(), 1u);  // the next sample is always armed
 }
 
+// The extended style of the first overlay window shown on this thread, as it was shown.
+LONG_PTR style_at_first_show = 0;
+LRESULT CALLBACK record_first_show(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    wchar_t name[32] = {};
+    GetClassNameW(call->hwnd, name, 32);
+    if (code == HC_ACTION && call->message == WM_SHOWWINDOW && call->wParam &&
+        std::wstring(name) == L"TavrixOverlay" && style_at_first_show == 0) {
+        style_at_first_show = ex_style(call->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST(Overlay, IsAToolWindowAlreadyWhenFirstShown) {
+    style_at_first_show = 0;
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, record_first_show, nullptr, GetCurrentThreadId());
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    UnhookWindowsHookEx(hook);
+    ASSERT_NE(style_at_first_show, 0);
+    EXPECT_TRUE(style_at_first_show & WS_EX_TOOLWINDOW);  // so it never gets a taskbar button
+    EXPECT_TRUE(style_at_first_show & WS_EX_LAYERED);
+}
+
+TEST(Overlay, IsMarkedAsNoFullScreenProgramWhileItExists) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    EXPECT_NE(GetPropW(app.root.get(), L"NonRudeHWND"), nullptr);
+    pump_for(app, 150);
+    app.grid_visible = false;
+    app._hide_overlay();
+    app.grid_visible = true;
+    app._show_overlay();
+    EXPECT_NE(GetPropW(app.root.get(), L"NonRudeHWND"), nullptr);
+    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    RECT window{};
+    GetWindowRect(app.root.get(), &window);
+    EXPECT_EQ(window.right - window.left, monitor.width);  // and still covers it exactly
+}
+
+// The monitors a display change reports, counted.
+struct MonitorsStandIn {
+    std::vector<MonitorRecord> reported;
+    int enumerations = 0;
+
+    void install(ScreenGridOverlay& app) {
+        app.find_monitors = [this] {
+            ++enumerations;
+            return reported;
+        };
+    }
+};
+
+TEST(Overlay, ADisplayChangeFindsTheMonitorsAgainOnceItHasSettled) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {3200, 0, 1280, 1200}};
+    pump_for(app, 150);
+    testing::press(app.screen_button);
+    testing::press(app.screen_button);
+    ASSERT_EQ(app.current_monitor_index, 2u);
+    const std::string file = folder.read("config.json");
+
+    // The third monitor goes; the system tells of it in several messages.
+    MonitorsStandIn system{{{0, 0, 1920, 1080}, {-1280, 0, 1280, 1024}}};
+    system.install(app);
+    for (int i = 0; i < 3; ++i) SendMessageW(app.root.get(), WM_DISPLAYCHANGE, 32, 0);
+    EXPECT_EQ(system.enumerations, 0);
+    EXPECT_TRUE(pump_until(app, [&] { return system.enumerations > 0; }));
+    pump_for(app, 100);
+    EXPECT_EQ(system.enumerations, 1);
+    EXPECT_EQ(app.monitors, system.reported);
+    EXPECT_EQ(app.current_monitor_index, 1u);
+    EXPECT_EQ(testing::window_title(app.screen_button), L"Screen: 2");
+    RECT window{};
+    GetWindowRect(app.root.get(), &window);
+    EXPECT_EQ(window.left, -1280);
+    EXPECT_EQ(window.bottom - window.top, 1024);
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+    EXPECT_EQ(folder.read("config.json"), file);  // the settings keep the index they had
+}
+
+TEST(Overlay, WithNoMonitorReportedTheFallbackServes) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 150);
+    app.grid_visible = false;
+    app._hide_overlay();
+    MonitorsStandIn system{{}};
+    system.install(app);
+    SendMessageW(app.root.get(), WM_DISPLAYCHANGE, 32, 0);
+    EXPECT_TRUE(pump_until(app, [&] { return system.enumerations > 0; }));
+    EXPECT_EQ(app.monitors, (std::vector<MonitorRecord>{kFallbackMonitor}));
+    EXPECT_EQ(app.current_monitor_index, 0u);
+    EXPECT_FALSE(IsWindowVisible(app.root.get()));  // moved, and still hidden
+    EXPECT_TRUE(app.canvas->items().empty());
+}
+
 }  // namespace
 }  // namespace tavrix

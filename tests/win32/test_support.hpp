@@ -18,9 +18,10 @@ namespace tavrix::testing {
 class AppFolder {
 public:
     AppFolder() {
+        static int made = 0;
         path_ = std::filesystem::temp_directory_path() /
                 ("tavrix-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
-                 std::to_string(GetTickCount64()));
+                 std::to_string(GetTickCount64()) + "-" + std::to_string(++made));
         std::filesystem::create_directories(path_);
     }
     ~AppFolder() {

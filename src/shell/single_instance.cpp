@@ -1,0 +1,54 @@
+#include "shell/single_instance.hpp"
+
+#include <cstdint>
+#include <cwchar>
+
+namespace tavrix {
+
+namespace {
+
+// Names of kernel objects may not hold backslashes, so the settings file's path is named by
+// its hash (FNV-1a over the path in lower case, as Windows compares paths).
+std::wstring name_for(const std::filesystem::path& config_path) {
+    std::wstring path = std::filesystem::absolute(config_path).wstring();
+    CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
+    std::uint64_t hash = 14695981039346656037ull;
+    for (wchar_t c : path) {
+        hash ^= static_cast<std::uint16_t>(c);
+        hash *= 1099511628211ull;
+    }
+    wchar_t digits[17] = {};
+    std::swprintf(digits, 17, L"%016llx", static_cast<unsigned long long>(hash));
+    return std::wstring(L"Tavrix-") + digits;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(const std::filesystem::path& config_path) {
+    const std::wstring name = L"Local\\" + name_for(config_path);
+    mutex_.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
+    // Without the mutex nothing can be told; the program then runs.
+    first_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;
+    published_window_.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                               sizeof(std::uint64_t), (name + L"-window").c_str()));
+}
+
+void SingleInstance::publish(HWND control_window) const {
+    if (!published_window_) return;
+    const MappedView view(MapViewOfFile(published_window_.get(), FILE_MAP_WRITE, 0, 0, 0));
+    if (view) *static_cast<std::uint64_t*>(view.get()) = reinterpret_cast<std::uintptr_t>(control_window);
+}
+
+void SingleInstance::bring_first_to_front() const {
+    if (!published_window_) return;
+    const MappedView view(MapViewOfFile(published_window_.get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view) return;
+    const auto window = reinterpret_cast<HWND>(
+        static_cast<std::uintptr_t>(*static_cast<const std::uint64_t*>(view.get())));
+    // None yet while the first program is still starting: its windows appear by themselves.
+    if (window == nullptr || !IsWindow(window)) return;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
+}  // namespace tavrix

@@ -1,0 +1,38 @@
+// One running program per settings file. Started a second time with the same config.json (a
+// double click too many, a second shortcut), the program brings the running one's control
+// window to the front and ends, instead of opening a second grid whose saves would overwrite
+// the first one's. Copies in other folders have settings files of their own and run side by
+// side.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <cstdint>
+#include <string>
+
+#include "shell/win32_handles.hpp"
+
+namespace tavrix {
+
+class SingleInstance {
+public:
+    explicit SingleInstance(const std::filesystem::path& config_path);
+
+    // False when a program with the same settings file was already running.
+    bool is_first() const { return first_; }
+
+    // In the first program: the window that a later start brings to the front.
+    void publish(HWND control_window) const;
+
+    // In a later program: brings the first program's published window to the front.
+    void bring_first_to_front() const;
+
+private:
+    KernelHandle mutex_;
+    KernelHandle published_window_;  // shared memory holding the window's handle
+    bool first_ = false;
+
+};
+
+}  // namespace tavrix

@@ -1,0 +1,117 @@
+// What Windows and its users see of the executable and the process: the manifest, the version
+// information, where DLLs come from, and one running program per settings file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/dll_search.hpp"
+#include "shell/single_instance.hpp"
+#include "test_support.hpp"
+
+namespace tavrix {
+namespace {
+
+std::filesystem::path test_program_folder() {
+    wchar_t module[MAX_PATH];
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    return std::filesystem::path(module).parent_path();
+}
+
+std::wstring version_string(const std::vector<BYTE>& info, const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0) return L"";
+    return static_cast<const wchar_t*>(value);
+}
+
+TEST(Executable, VersionInformationNamesTheProgram) {
+    const std::wstring exe = TAVRIX_EXE;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+    EXPECT_EQ(version_string(info, L"FileDescription"), L"Tavrix");
+    EXPECT_EQ(version_string(info, L"ProductName"), L"Tavrix");
+    EXPECT_EQ(version_string(info, L"FileVersion"), L"2.0.0");
+    EXPECT_EQ(version_string(info, L"ProductVersion"), L"2.0.0");
+    EXPECT_EQ(version_string(info, L"LegalCopyright"), L"Copyright (C) 2026 The Tavrix developers");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00020000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+}
+
+TEST(Executable, ManifestDeclaresPerMonitorAwarenessCommonControlsAndAsInvoker) {
+    const HMODULE exe = LoadLibraryExW(TAVRIX_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    const HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr);
+    const auto* text = static_cast<const char*>(LockResource(LoadResource(exe, found)));
+    const std::string manifest(text, SizeofResource(exe, found));
+    FreeLibrary(exe);
+    for (const char* part : {"PerMonitorV2, PerMonitor", "true/pm", "Microsoft.Windows.Common-Controls",
+                             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "asInvoker"}) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
+// The test program carries the same manifest, so its awareness comes from there before any
+// call could set it. (Wine reports per-monitor awareness for every process, and no second
+// version of it: there this shows less than it does on Windows.)
+TEST(Executable, TheManifestsAwarenessIsInEffectAtStart) {
+    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+              DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+TEST(Executable, DllsComeOnlyFromTheSystemFolder) {
+    ASSERT_TRUE(std::filesystem::exists(test_program_folder() / "dll_search_probe.dll"));
+    ASSERT_TRUE(load_dlls_from_system_folder_only());
+    EXPECT_EQ(LoadLibraryW(L"dll_search_probe.dll"), nullptr);  // beside the executable
+    const HMODULE system = LoadLibraryW(L"msimg32.dll");
+    EXPECT_NE(system, nullptr);
+    if (system != nullptr) FreeLibrary(system);
+}
+
+TEST(SingleInstance, OneProgramPerSettingsFile) {
+    testing::AppFolder folder;
+    testing::AppFolder other_folder;
+    const std::filesystem::path config = folder.paths().config_path;
+    const SingleInstance first(config);
+    EXPECT_TRUE(first.is_first());
+    EXPECT_FALSE(SingleInstance(config).is_first());
+    std::wstring shouted = config.wstring();
+    CharUpperBuffW(shouted.data(), static_cast<DWORD>(shouted.size()));
+    EXPECT_FALSE(SingleInstance(shouted).is_first());  // Windows paths ignore case
+    EXPECT_TRUE(SingleInstance(other_folder.paths().config_path).is_first());
+}
+
+TEST(SingleInstance, ALaterStartIsFreeOnceTheFirstHasEnded) {
+    testing::AppFolder folder;
+    { const SingleInstance first(folder.paths().config_path); }
+    EXPECT_TRUE(SingleInstance(folder.paths().config_path).is_first());
+}
+
+TEST(SingleInstance, ALaterStartBringsTheFirstOnesWindowToTheFront) {
+    testing::AppFolder folder;
+    const auto window_of = [](const wchar_t* title) {
+        return WindowHandle(CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                            100, 100, 300, 200, nullptr, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+    };
+    const WindowHandle controls = window_of(L"Control window");
+    const WindowHandle elsewhere = window_of(L"Another program");
+    const SingleInstance first(folder.paths().config_path);
+    first.publish(controls.get());
+    ShowWindow(controls.get(), SW_MINIMIZE);
+    SetForegroundWindow(elsewhere.get());
+
+    SingleInstance(folder.paths().config_path).bring_first_to_front();
+    EXPECT_EQ(GetForegroundWindow(), controls.get());
+    EXPECT_FALSE(IsIconic(controls.get()));
+}
+
+}  // namespace
+}  // namespace tavrix
