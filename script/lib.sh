@@ -76,10 +76,13 @@ stop_virtual_display() {
     TAVRIX_WM_PID= TAVRIX_XVFB_PID=
 }
 
-# The project's own Wine prefix in the build tree (never ~/.wine). Monitors are read through
-# Xinerama, so that monitors laid out with `xrandr --setmonitor` are seen.
+# The project's own Wine prefix in the build tree (never ~/.wine), or the one named by
+# TAVRIX_WINEPREFIX, so that two runs can go side by side without sharing a wineserver.
+# Monitors are read through Xinerama, so that monitors laid out with `xrandr --setmonitor` are
+# seen.
 use_wine_prefix() {
-    export WINEPREFIX=$TAVRIX_BUILD/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX=${TAVRIX_WINEPREFIX:-$TAVRIX_BUILD/wine/prefix} WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
     if [ ! -f "$WINEPREFIX/.tavrix-ready" ]; then
         mkdir -p "$WINEPREFIX"
         wineboot -i >/dev/null 2>&1

@@ -3,6 +3,7 @@
 //   window_info.exe TITLE
 // For every visible top-level window titled TITLE, one line
 //   window CLASS client LEFT TOP WIDTH HEIGHT frame LEFT TOP WIDTH HEIGHT enabled=0|1 topmost=0|1
+//          foreground=0|1
 // followed by one line per child control, in their order,
 //   child CLASS LEFT TOP WIDTH HEIGHT TEXT
 // All positions are in Windows screen coordinates. Exits 1 when no such window exists.
@@ -47,10 +48,12 @@ BOOL CALLBACK print_window(HWND window, LPARAM) {
     RECT frame{};
     GetWindowRect(window, &frame);
     const bool topmost = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    std::wprintf(L"window %ls client %ld %ld %ld %ld frame %ld %ld %ld %ld enabled=%d topmost=%d\n",
-                 class_of(window).c_str(), origin.x, origin.y, client.right, client.bottom,
-                 frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                 IsWindowEnabled(window) ? 1 : 0, topmost ? 1 : 0);
+    std::wprintf(
+        L"window %ls client %ld %ld %ld %ld frame %ld %ld %ld %ld enabled=%d topmost=%d "
+        L"foreground=%d\n",
+        class_of(window).c_str(), origin.x, origin.y, client.right, client.bottom, frame.left,
+        frame.top, frame.right - frame.left, frame.bottom - frame.top,
+        IsWindowEnabled(window) ? 1 : 0, topmost ? 1 : 0, GetForegroundWindow() == window ? 1 : 0);
     EnumChildWindows(window, print_child, reinterpret_cast<LPARAM>(window));
     return TRUE;
 }
