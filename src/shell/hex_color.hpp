@@ -1,12 +1,15 @@
 // Colours as the settings hold them: "#" and six hexadecimal digits, two each for red,
-// green and blue. Only the six digits are read: the first character is not examined and
-// anything after the seventh is ignored, so "#00ff9c" and "#00FF9C" are the same colour.
+// green and blue. Reading one takes only the six digits: the first character is not examined
+// and anything after the seventh is ignored, so "#00ff9c" and "#00FF9C" are the same colour.
+// Whether a stored setting is usable as a colour is the stricter `is_hex_color`.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "shell/hex_digit.hpp"
 
 namespace tavrix {
 
@@ -22,10 +25,7 @@ namespace detail {
 constexpr std::optional<std::uint8_t> parse_channel(std::string_view two_digits) {
     int value = 0;
     for (char c : two_digits) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        const int digit = hex_digit_value(c);
         if (digit < 0) return std::nullopt;
         value = value * 16 + digit;
     }
@@ -41,6 +41,11 @@ constexpr std::optional<Rgb> parse_hex_color(std::string_view hex) {
     const auto blue = detail::parse_channel(hex.substr(5, 2));
     if (!red || !green || !blue) return std::nullopt;
     return Rgb{*red, *green, *blue};
+}
+
+// Exactly "#" and six hexadecimal digits, upper- or lower-case, and nothing else.
+constexpr bool is_hex_color(std::string_view text) {
+    return text.size() == 7 && text[0] == '#' && parse_hex_color(text).has_value();
 }
 
 // A colour written into the program, such as CONTROL_BG; a malformed one does not compile.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "shell/hex_digit.hpp"
 #include "shell/utf8.hpp"
 
 namespace tavrix::json {
@@ -96,13 +97,6 @@ bool operator==(const Value& a, const Value& b) {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The decimal exponent of the first significant digit of a number literal whose value did
 // not fit a double: positive means it overflowed, otherwise it underflowed.

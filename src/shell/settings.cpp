@@ -135,7 +135,7 @@ std::string setting_string(const Value& config, std::string_view key) {
 
 std::string setting_color(const Value& config, std::string_view key) {
     std::string stored = setting_string(config, key);
-    return parse_hex_color(stored) ? stored : default_of(key).text;
+    return is_hex_color(stored) ? stored : default_of(key).text;
 }
 
 }  // namespace tavrix

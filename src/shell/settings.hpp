@@ -36,7 +36,7 @@ bool setting_truth(const json::Value& config, std::string_view key);
 long long setting_whole_number(const json::Value& config, std::string_view key, long long minimum,
                                long long maximum);
 std::string setting_string(const json::Value& config, std::string_view key);
-// The stored string when it reads as a hex colour, else the default.
+// The stored string when it is exactly "#" and six hexadecimal digits, else the default.
 std::string setting_color(const json::Value& config, std::string_view key);
 
 }  // namespace tavrix

@@ -133,6 +133,29 @@ TEST(Settings, AccessorsFallBackToTheDefaultForUnusableValues) {
     EXPECT_EQ(*config.find("line_color"), Value::from_string("green"));
 }
 
+TEST(Settings, AStoredColourIsUsableOnlyAsHashAndSixHexDigits) {
+    const struct {
+        const char* json;  // the stored line_color, as the file writes it
+        const char* used;
+    } cases[] = {
+        {R"("#ff8000")", "#ff8000"},     {R"("#FF8000")", "#FF8000"},
+        {R"("#aBcDeF")", "#aBcDeF"},     {R"("#ff8000 ")", "#00FF9C"},
+        {R"(" #ff8000")", "#00FF9C"},    {R"("#ff80000")", "#00FF9C"},
+        {R"("#ff8000zzzz")", "#00FF9C"}, {R"("#ff8000\u0000")", "#00FF9C"},
+        {R"("Xff8000")", "#00FF9C"},     {R"("1ff8000")", "#00FF9C"},
+        {R"("ff8000ff")", "#00FF9C"},    {R"("ff8000")", "#00FF9C"},
+        {R"("#ff800")", "#00FF9C"},      {R"("#ff800g")", "#00FF9C"},
+        {R"("#+f8000")", "#00FF9C"},
+    };
+    for (const auto& c : cases) {
+        const Value config = merge_over_defaults(
+            parse_object(("{\"line_color\": " + std::string(c.json) + "}").c_str()));
+        EXPECT_EQ(setting_color(config, "line_color"), c.used) << c.json;
+        // Whatever is used, the file keeps what it holds.
+        EXPECT_EQ(json::write(*config.find("line_color"), "\n"), c.json);
+    }
+}
+
 TEST(Settings, AccessorsUseUsableStoredValues) {
     const Value config = merge_over_defaults(
         parse_object(R"({"always_on_top": "false", "line_width": "3", "line_color": "#ff8000"})"));
