@@ -298,13 +298,12 @@ private:
                     std::optional<unsigned> unit = parse_hex4();
                     if (!unit) return std::nullopt;
                     char32_t code_point = *unit;
-                    const bool high = *unit >= 0xD800 && *unit <= 0xDBFF;
-                    if (high && text_.substr(pos_, 2) == "\\u") {
+                    if (utf8::is_high_surrogate(*unit) && text_.substr(pos_, 2) == "\\u") {
                         const std::size_t saved = pos_;
                         pos_ += 2;
                         std::optional<unsigned> low = parse_hex4();
-                        if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
-                            code_point = 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
+                        if (low && utf8::is_low_surrogate(*low)) {
+                            code_point = utf8::from_surrogate_pair(*unit, *low);
                         } else {
                             pos_ = saved;  // a lone high surrogate; the next escape stands alone
                         }
@@ -380,9 +379,9 @@ void append_escaped_string(std::string& out, std::string_view utf8_text) {
         if (cp >= 0x20 && cp <= 0x7E) {
             out.push_back(static_cast<char>(cp));
         } else if (cp > 0xFFFF) {
-            const char32_t offset = cp - 0x10000;
-            append_unit(0xD800 + static_cast<unsigned>(offset >> 10));
-            append_unit(0xDC00 + static_cast<unsigned>(offset & 0x3FF));
+            const utf8::SurrogatePair pair = utf8::to_surrogate_pair(cp);
+            append_unit(pair.high);
+            append_unit(pair.low);
         } else {
             append_unit(static_cast<unsigned>(cp));
         }

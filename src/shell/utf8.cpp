@@ -93,9 +93,9 @@ std::u16string to_utf16(std::string_view text) {
     std::u16string out;
     for (char32_t cp : decode_lenient(text)) {
         if (cp > 0xFFFF) {
-            const char32_t offset = cp - 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+            const SurrogatePair pair = to_surrogate_pair(cp);
+            out.push_back(pair.high);
+            out.push_back(pair.low);
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
@@ -107,9 +107,8 @@ std::string from_utf16(std::u16string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (is_high_surrogate(cp) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
+            cp = from_surrogate_pair(cp, text[i + 1]);
             ++i;
         }
         append_code_point(out, cp);
