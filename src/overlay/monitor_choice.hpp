@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "shell/json.hpp"
+#include "shell/pixel_box.hpp"
 
 namespace tavrix {
 
 // One monitor's whole area (taskbar included) in virtual-screen pixels, whose origin is the
 // primary monitor's top-left corner.
-struct MonitorRecord {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const MonitorRecord&, const MonitorRecord&) = default;
-};
+using MonitorRecord = Box;
 
 // Stands in for the monitor list when the system reports none.
 inline constexpr MonitorRecord kFallbackMonitor{0, 0, 1920, 1080};

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "shell/pixel_box.hpp"
+
 namespace tavrix {
 
 struct Size {
@@ -20,15 +22,6 @@ struct Size {
     int height = 0;
 
     friend bool operator==(const Size&, const Size&) = default;
-};
-
-struct Box {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const Box&, const Box&) = default;
 };
 
 struct Point {
