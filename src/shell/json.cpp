@@ -5,59 +5,128 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <system_error>
+#include <type_traits>
+#include <unordered_set>
 
 #include "shell/hex_digit.hpp"
 #include "shell/utf8.hpp"
 
 namespace tavrix::json {
 
+namespace {
+
+// Leaves one member per key, where the key first stood, with the value it was given last. A
+// hash set of the kept members' positions finds an earlier key at once, so that this takes
+// time in proportion to the number of members.
+void keep_first_places(Object& members) {
+    struct KeyHash {
+        const Object* members;
+        std::size_t operator()(std::size_t i) const {
+            return std::hash<std::string_view>{}((*members)[i].key);
+        }
+    };
+    struct SameKey {
+        const Object* members;
+        bool operator()(std::size_t a, std::size_t b) const {
+            return (*members)[a].key == (*members)[b].key;
+        }
+    };
+    std::unordered_set<std::size_t, KeyHash, SameKey> kept(members.size(), KeyHash{&members},
+                                                           SameKey{&members});
+    std::size_t count = 0;  // members[0, count) are kept, with distinct keys
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i != count) members[count] = std::move(members[i]);
+        const auto [place, is_new] = kept.insert(count);
+        if (is_new) {
+            ++count;
+        } else {
+            members[*place].value = std::move(members[count].value);
+        }
+    }
+    if (count < members.size()) {
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(count), members.end());
+        members.shrink_to_fit();
+    }
+}
+
+}  // namespace
+
+static_assert(sizeof(Value) <= 2 * sizeof(void*), "a value is two machine words, see json.hpp");
+
 Value Value::null_value() { return Value{}; }
 
-Value Value::from_bool(bool value) {
-    Value v;
-    v.kind = Kind::boolean;
-    v.boolean = value;
-    return v;
+Value Value::from_bool(bool value) { return Value(Storage(value)); }
+
+Value Value::from_integer(long long value) { return Value(Storage(value)); }
+
+Value Value::from_integer_text(std::string_view digits) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size()) return from_integer(value);
+    return Value(Storage(detail::Boxed<LongInteger>(LongInteger{std::string(digits)})));
 }
 
-Value Value::from_integer(long long value) { return from_integer_text(std::to_string(value)); }
-
-Value Value::from_integer_text(std::string digits) {
-    Value v;
-    v.kind = Kind::integer;
-    v.text = digits == "-0" ? "0" : std::move(digits);
-    return v;
-}
-
-Value Value::from_fractional(double value) {
-    Value v;
-    v.kind = Kind::fractional;
-    v.fractional = value;
-    return v;
-}
+Value Value::from_fractional(double value) { return Value(Storage(value)); }
 
 Value Value::from_string(std::string utf8) {
-    Value v;
-    v.kind = Kind::string;
-    v.text = std::move(utf8);
-    return v;
+    if (utf8.empty()) return Value(Storage(detail::Boxed<std::string>()));
+    return Value(Storage(detail::Boxed<std::string>(std::move(utf8))));
 }
 
-Value Value::empty_object() {
-    Value v;
-    v.kind = Kind::object;
-    return v;
+Value Value::from_items(Array items) {
+    if (items.empty()) return empty_array();
+    return Value(Storage(detail::Boxed<Array>(std::move(items))));
 }
 
-Value Value::empty_array() {
-    Value v;
-    v.kind = Kind::array;
-    return v;
+Value Value::from_members(Object members) {
+    if (members.empty()) return empty_object();
+    keep_first_places(members);
+    return Value(Storage(detail::Boxed<Object>(std::move(members))));
 }
+
+Value Value::empty_object() { return Value(Storage(detail::Boxed<Object>())); }
+
+Value Value::empty_array() { return Value(Storage(detail::Boxed<Array>())); }
+
+Value::Kind Value::kind() const {
+    static constexpr Kind kinds[] = {Kind::null,       Kind::boolean, Kind::integer, Kind::integer,
+                                     Kind::fractional, Kind::string,  Kind::array,   Kind::object};
+    static_assert(std::size(kinds) == std::variant_size_v<Storage>);
+    return kinds[storage_.index()];
+}
+
+bool Value::boolean() const { return std::get<bool>(storage_); }
+
+double Value::fractional() const { return std::get<double>(storage_); }
+
+std::string Value::integer_text() const {
+    if (const long long* value = std::get_if<long long>(&storage_)) return std::to_string(*value);
+    return std::get<detail::Boxed<LongInteger>>(storage_).get().digits;
+}
+
+long long Value::integer_clamped() const {
+    if (const long long* value = std::get_if<long long>(&storage_)) return *value;
+    const bool negative = std::get<detail::Boxed<LongInteger>>(storage_).get().digits[0] == '-';
+    return negative ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+}
+
+const std::string& Value::text() const {
+    return std::get<detail::Boxed<std::string>>(storage_).get();
+}
+
+const Array& Value::items() const { return std::get<detail::Boxed<Array>>(storage_).get(); }
+
+const Object& Value::members() const { return std::get<detail::Boxed<Object>>(storage_).get(); }
+
+Object& Value::object_members() { return std::get<detail::Boxed<Object>>(storage_).get(); }
 
 const Value* Value::find(std::string_view key) const {
-    for (const Member& member : members) {
+    const auto* object = std::get_if<detail::Boxed<Object>>(&storage_);
+    if (!object) return nullptr;
+    for (const Member& member : object->get()) {
         if (member.key == key) return &member.value;
     }
     return nullptr;
@@ -68,6 +137,7 @@ Value* Value::find(std::string_view key) {
 }
 
 void Value::set(std::string_view key, Value value) {
+    Object& members = object_members();
     if (Value* existing = find(key)) {
         *existing = std::move(value);
     } else {
@@ -75,23 +145,33 @@ void Value::set(std::string_view key, Value value) {
     }
 }
 
+void Value::update(Value other) {
+    Object& members = object_members();
+    Object& added = other.object_members();
+    members.reserve(members.size() + added.size());
+    for (Member& member : added) members.push_back(std::move(member));
+    keep_first_places(members);
+}
+
 bool operator==(const Value& a, const Value& b) {
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
-        case Value::Kind::null: return true;
-        case Value::Kind::boolean: return a.boolean == b.boolean;
-        case Value::Kind::fractional:
-            if (std::isnan(a.fractional) || std::isnan(b.fractional)) {
-                return std::isnan(a.fractional) && std::isnan(b.fractional);
+    if (a.storage_.index() != b.storage_.index()) return false;
+    return std::visit(
+        [&b](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            const Held& other = std::get<Held>(b.storage_);
+            if constexpr (std::is_same_v<Held, double>) {
+                if (std::isnan(held) || std::isnan(other)) {
+                    return std::isnan(held) && std::isnan(other);
+                }
+                return held == other && std::signbit(held) == std::signbit(other);
+            } else if constexpr (std::is_same_v<Held, std::monostate> ||
+                                 std::is_same_v<Held, bool> || std::is_same_v<Held, long long>) {
+                return held == other;
+            } else {
+                return held.get() == other.get();
             }
-            return a.fractional == b.fractional &&
-                   std::signbit(a.fractional) == std::signbit(b.fractional);
-        case Value::Kind::integer:
-        case Value::Kind::string: return a.text == b.text;
-        case Value::Kind::array: return a.items == b.items;
-        case Value::Kind::object: return a.members == b.members;
-    }
-    return false;
+        },
+        a.storage_);
 }
 
 namespace {
@@ -132,9 +212,53 @@ long long overflow_direction(std::string_view literal) {
     return magnitude;
 }
 
+// How many items or members each array and object in `text` holds, in the order in which
+// they open, so that the parser can reserve their room at once: grown one element at a time, a
+// vector keeps up to twice the room it needs, and briefly three times as much while it moves.
+// Only a hint, read without checking the text: the parser checks everything itself. Counting
+// stops where the nesting grows deeper than the parser accepts.
+std::vector<std::uint32_t> count_elements(std::string_view text) {
+    std::vector<std::uint32_t> counts;
+    std::vector<std::size_t> open;  // where in `counts` the arrays and objects now open are
+    char previous = '\0';           // the last character outside strings and white space
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r': continue;
+            case '"':
+                for (++i; i < text.size() && text[i] != '"'; ++i) {
+                    if (text[i] == '\\') ++i;
+                }
+                break;
+            case '[':
+            case '{':
+                if (open.size() > static_cast<std::size_t>(kMaxDepth)) return counts;
+                open.push_back(counts.size());
+                counts.push_back(0);
+                break;
+            case ',':
+                if (!open.empty()) ++counts[open.back()];
+                break;
+            case ']':
+            case '}':
+                if (open.empty()) return counts;
+                // One element more than commas, unless it closes right after it opened.
+                if (previous != '[' && previous != '{') ++counts[open.back()];
+                open.pop_back();
+                break;
+            default: break;
+        }
+        previous = c;
+    }
+    return counts;
+}
+
 class Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    explicit Parser(std::string_view text) : text_(text), size_hints_(count_elements(text)) {}
 
     std::optional<Value> parse_document() {
         skip_whitespace();
@@ -148,6 +272,14 @@ public:
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::vector<std::uint32_t> size_hints_;
+    std::size_t containers_opened_ = 0;
+
+    // The size of the array or object that opens now.
+    std::size_t next_size_hint() {
+        const std::size_t i = containers_opened_++;
+        return i < size_hints_.size() ? size_hints_[i] : 0;
+    }
 
     bool at_end() const { return pos_ >= text_.size(); }
     char peek() const { return at_end() ? '\0' : text_[pos_]; }
@@ -202,11 +334,12 @@ private:
 
     std::optional<Value> parse_object(int depth) {
         ++pos_;  // '{'
-        Value object = Value::empty_object();
+        Object members;
+        members.reserve(next_size_hint());
         skip_whitespace();
         if (peek() == '}') {
             ++pos_;
-            return object;
+            return Value::empty_object();
         }
         while (true) {
             skip_whitespace();
@@ -219,7 +352,7 @@ private:
             skip_whitespace();
             std::optional<Value> value = parse_value(depth + 1);
             if (!value) return std::nullopt;
-            object.set(*key, std::move(*value));
+            members.push_back(Member{std::move(*key), std::move(*value)});
             skip_whitespace();
             if (peek() == ',') {
                 ++pos_;
@@ -227,7 +360,7 @@ private:
             }
             if (peek() == '}') {
                 ++pos_;
-                return object;
+                return Value::from_members(std::move(members));
             }
             return std::nullopt;
         }
@@ -235,17 +368,18 @@ private:
 
     std::optional<Value> parse_array(int depth) {
         ++pos_;  // '['
-        Value array = Value::empty_array();
+        Array items;
+        items.reserve(next_size_hint());
         skip_whitespace();
         if (peek() == ']') {
             ++pos_;
-            return array;
+            return Value::empty_array();
         }
         while (true) {
             skip_whitespace();
             std::optional<Value> item = parse_value(depth + 1);
             if (!item) return std::nullopt;
-            array.items.push_back(std::move(*item));
+            items.push_back(std::move(*item));
             skip_whitespace();
             if (peek() == ',') {
                 ++pos_;
@@ -253,7 +387,7 @@ private:
             }
             if (peek() == ']') {
                 ++pos_;
-                return array;
+                return Value::from_items(std::move(items));
             }
             return std::nullopt;
         }
@@ -342,7 +476,7 @@ private:
             }
         }
         const std::string_view literal = text_.substr(start, pos_ - start);
-        if (!fractional) return Value::from_integer_text(std::string(literal));
+        if (!fractional) return Value::from_integer_text(literal);
 
         double value = 0.0;
         const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(),
@@ -391,46 +525,50 @@ void append_escaped_string(std::string& out, std::string_view utf8_text) {
 
 void append_value(std::string& out, const Value& value, int level, std::string_view line_ending) {
     const auto indent = [&out](int n) { out.append(static_cast<std::size_t>(n) * 2, ' '); };
-    switch (value.kind) {
+    switch (value.kind()) {
         case Value::Kind::null: out += "null"; return;
-        case Value::Kind::boolean: out += value.boolean ? "true" : "false"; return;
-        case Value::Kind::integer: out += value.text; return;
-        case Value::Kind::fractional: out += format_fractional(value.fractional); return;
-        case Value::Kind::string: append_escaped_string(out, value.text); return;
-        case Value::Kind::array:
-            if (value.items.empty()) {
+        case Value::Kind::boolean: out += value.boolean() ? "true" : "false"; return;
+        case Value::Kind::integer: out += value.integer_text(); return;
+        case Value::Kind::fractional: out += format_fractional(value.fractional()); return;
+        case Value::Kind::string: append_escaped_string(out, value.text()); return;
+        case Value::Kind::array: {
+            const Array& items = value.items();
+            if (items.empty()) {
                 out += "[]";
                 return;
             }
             out += "[";
-            for (std::size_t i = 0; i < value.items.size(); ++i) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
                 out += i == 0 ? "" : ",";
                 out += line_ending;
                 indent(level + 1);
-                append_value(out, value.items[i], level + 1, line_ending);
+                append_value(out, items[i], level + 1, line_ending);
             }
             out += line_ending;
             indent(level);
             out += "]";
             return;
-        case Value::Kind::object:
-            if (value.members.empty()) {
+        }
+        case Value::Kind::object: {
+            const Object& members = value.members();
+            if (members.empty()) {
                 out += "{}";
                 return;
             }
             out += "{";
-            for (std::size_t i = 0; i < value.members.size(); ++i) {
+            for (std::size_t i = 0; i < members.size(); ++i) {
                 out += i == 0 ? "" : ",";
                 out += line_ending;
                 indent(level + 1);
-                append_escaped_string(out, value.members[i].key);
+                append_escaped_string(out, members[i].key);
                 out += ": ";
-                append_value(out, value.members[i].value, level + 1, line_ending);
+                append_value(out, members[i].value, level + 1, line_ending);
             }
             out += line_ending;
             indent(level);
             out += "}";
             return;
+        }
     }
 }
 

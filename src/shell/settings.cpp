@@ -24,21 +24,21 @@ Value default_settings() {
     return defaults;
 }
 
-Value merge_over_defaults(const Value& file_object) {
+Value merge_over_defaults(Value file_object) {
     Value merged = default_settings();
-    for (const json::Member& member : file_object.members) merged.set(member.key, member.value);
+    merged.update(std::move(file_object));
     return merged;
 }
 
 bool is_truthy(const Value& value) {
-    switch (value.kind) {
+    switch (value.kind()) {
         case Value::Kind::null: return false;
-        case Value::Kind::boolean: return value.boolean;
-        case Value::Kind::integer: return value.text != "0";
-        case Value::Kind::fractional: return value.fractional != 0.0;  // NaN counts as true
-        case Value::Kind::string: return !value.text.empty();
-        case Value::Kind::array: return !value.items.empty();
-        case Value::Kind::object: return !value.members.empty();
+        case Value::Kind::boolean: return value.boolean();
+        case Value::Kind::integer: return value.integer_clamped() != 0;
+        case Value::Kind::fractional: return value.fractional() != 0.0;  // NaN counts as true
+        case Value::Kind::string: return !value.text().empty();
+        case Value::Kind::array: return !value.items().empty();
+        case Value::Kind::object: return !value.members().empty();
     }
     return true;
 }
@@ -82,11 +82,11 @@ std::optional<long long> parse_decimal(std::string_view text, bool allow_undersc
 }  // namespace
 
 std::optional<long long> to_whole_number(const Value& value) {
-    switch (value.kind) {
-        case Value::Kind::boolean: return value.boolean ? 1 : 0;
-        case Value::Kind::integer: return parse_decimal(value.text, false);
+    switch (value.kind()) {
+        case Value::Kind::boolean: return value.boolean() ? 1 : 0;
+        case Value::Kind::integer: return parse_decimal(value.integer_text(), false);
         case Value::Kind::fractional: {
-            const double truncated = std::trunc(value.fractional);
+            const double truncated = std::trunc(value.fractional());
             // 2^63 is exactly representable; everything strictly inside +-2^63 fits.
             if (!std::isfinite(truncated) || std::fabs(truncated) >= 9223372036854775808.0) {
                 return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<long long> to_whole_number(const Value& value) {
             return static_cast<long long>(truncated);
         }
         case Value::Kind::string: {
-            std::string_view text = value.text;
+            std::string_view text = value.text();
             while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
             while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
             return parse_decimal(text, true);
@@ -130,12 +130,12 @@ long long setting_whole_number(const Value& config, std::string_view key, long l
 
 std::string setting_string(const Value& config, std::string_view key) {
     const Value& stored = stored_or_default(config, key);
-    return stored.kind == Value::Kind::string ? stored.text : default_of(key).text;
+    return stored.kind() == Value::Kind::string ? stored.text() : default_of(key).text();
 }
 
 std::string setting_color(const Value& config, std::string_view key) {
     std::string stored = setting_string(config, key);
-    return is_hex_color(stored) ? stored : default_of(key).text;
+    return is_hex_color(stored) ? stored : default_of(key).text();
 }
 
 }  // namespace tavrix

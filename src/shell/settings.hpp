@@ -20,8 +20,9 @@ namespace tavrix {
 json::Value default_settings();
 
 // The defaults in their order with every member of `file_object` laid over them: a known key
-// keeps its default's place, unknown keys follow in the file's order.
-json::Value merge_over_defaults(const json::Value& file_object);
+// keeps its default's place, unknown keys follow in the file's order. Linear in the size of
+// the file's object.
+json::Value merge_over_defaults(json::Value file_object);
 
 // False for false, null, zero, "", [] and {}; true for everything else.
 bool is_truthy(const json::Value& value);

@@ -46,7 +46,7 @@ json::Value SettingsFile::load_config() {
         unreadable_file_to_keep_ = true;
         return default_settings();
     }
-    return merge_over_defaults(*parsed);
+    return merge_over_defaults(std::move(*parsed));
 }
 
 bool SettingsFile::save_config(const json::Value& config) {

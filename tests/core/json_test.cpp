@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <variant>
 
 namespace tavrix::json {
 namespace {
@@ -120,6 +122,28 @@ TEST(JsonStructure, DuplicateKeyKeepsFirstPlaceAndLastValue) {
     EXPECT_EQ(write(*value, "\r\n"), "{\r\n  \"x\": 3,\r\n  \"y\": 2\r\n}");
 }
 
+TEST(JsonStructure, EveryDuplicateKeepsTheFirstPlaceAndTheLastValue) {
+    EXPECT_EQ(round_trip(R"({"a": 1, "b": 2, "a": 3, "c": {"x": 1, "x": []}, "b": 5, "a": 6})"),
+              "{\n  \"a\": 6,\n  \"b\": 5,\n  \"c\": {\n    \"x\": []\n  }\n}");
+    // Many keys, each given twice: the second pass changes every value and no place.
+    std::string text = "{";
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 20000; ++i) {
+            text += (pass + i > 0 ? ", \"k" : "\"k") + std::to_string(i) +
+                    "\": " + std::to_string(pass * 100000 + i);
+        }
+    }
+    text += "}";
+    const std::optional<Value> object = parse(text);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->members().size(), 20000u);
+    for (int i : {0, 1, 9999, 19999}) {
+        const Member& member = object->members()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(member.key, "k" + std::to_string(i));
+        EXPECT_EQ(member.value, Value::from_integer(100000 + i));
+    }
+}
+
 TEST(JsonStructure, EscapedKeysAndWhitespaceBetweenTokens) {
     EXPECT_EQ(round_trip(" \r\n\t{ \"k\\u00e9y\" :\t\"v\" }\r\n "), "{\n  \"k\\u00e9y\": \"v\"\n}");
 }
@@ -172,10 +196,39 @@ TEST(JsonValue, SetReplacesInPlaceOrAppends) {
     object.set("a", Value::from_integer(1));
     object.set("b", Value::from_integer(2));
     object.set("a", Value::from_string("x"));
-    ASSERT_EQ(object.members.size(), 2u);
-    EXPECT_EQ(object.members[0].key, "a");
-    EXPECT_EQ(object.members[0].value, Value::from_string("x"));
+    ASSERT_EQ(object.members().size(), 2u);
+    EXPECT_EQ(object.members()[0].key, "a");
+    EXPECT_EQ(object.members()[0].value, Value::from_string("x"));
     EXPECT_EQ(object.find("missing"), nullptr);
+}
+
+TEST(JsonValue, UpdateLaysAnObjectOverAnother) {
+    Value object = *parse(R"({"a": 1, "b": 2})");
+    object.update(*parse(R"({"c": 3, "a": {"n": null}})"));
+    EXPECT_EQ(write(object, "\n"),
+              "{\n  \"a\": {\n    \"n\": null\n  },\n  \"b\": 2,\n  \"c\": 3\n}");
+}
+
+TEST(JsonValue, ACopyIsIndependentOfWhatItWasCopiedFrom) {
+    const Value original = *parse(R"({"nested": {"x": 1}, "list": ["a"]})");
+    Value copy = original;
+    copy.find("nested")->set("x", Value::from_string("changed"));
+    copy.set("list", Value::empty_array());
+    EXPECT_EQ(original, *parse(R"({"nested": {"x": 1}, "list": ["a"]})"));
+    EXPECT_NE(copy, original);
+}
+
+TEST(JsonValue, EachKindAnswersOnlyForItself) {
+    EXPECT_EQ(Value::from_integer_text("-98765432109876543210").integer_text(),
+              "-98765432109876543210");
+    EXPECT_EQ(Value::from_integer_text("-9223372036854775808"), Value::from_integer(INT64_MIN));
+    EXPECT_EQ(Value::from_integer_text("123").kind(), Value::Kind::integer);
+    EXPECT_EQ(Value::from_string("").text(), "");
+    EXPECT_TRUE(Value::empty_array().items().empty());
+    EXPECT_THROW((void)Value::from_bool(true).text(), std::bad_variant_access);
+    EXPECT_THROW((void)Value::from_string("1").integer_text(), std::bad_variant_access);
+    EXPECT_THROW((void)Value::empty_array().members(), std::bad_variant_access);
+    EXPECT_EQ(Value::from_string("x").find("x"), nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(Settings, MergeKeepsDefaultPlacesAndAppendsUnknownKeysInFileOrder) {
     const Value merged = merge_over_defaults(parse_object(
         R"({"zeta": [1, 2], "monitor_index": 2, "line_color": "#123456", "alpha": {"x": null}})"));
     std::vector<std::string> keys;
-    for (const auto& member : merged.members) keys.push_back(member.key);
+    for (const auto& member : merged.members()) keys.push_back(member.key);
     const std::vector<std::string> expected = {"always_on_top",
                                                "opacity",
                                                "line_color",

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (parsed->is_object()) {
         const tavrix::json::Value config = tavrix::merge_over_defaults(*parsed);
-        for (const tavrix::json::Member& member : config.members) {
+        for (const tavrix::json::Member& member : config.members()) {
             (void)tavrix::is_truthy(member.value);
             (void)tavrix::to_whole_number(member.value);
         }
