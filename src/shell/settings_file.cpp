@@ -1,7 +1,7 @@
 #include "shell/settings_file.hpp"
 
+#include <array>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -14,10 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> read_whole_file(const fs::path& path) {
+// The whole file, or nothing when it cannot be read or holds more than `limit` bytes.
+std::optional<std::string> read_whole_file(const fs::path& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::array<char, 64 * 1024> chunk;
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > limit) return std::nullopt;
+    }
     if (in.bad()) return std::nullopt;
     return bytes;
 }
@@ -39,7 +45,7 @@ json::Value SettingsFile::load_config() {
         save_config(defaults);
         return defaults;
     }
-    const std::optional<std::string> text = read_whole_file(path_);
+    const std::optional<std::string> text = read_whole_file(path_, kMaxSettingsFileSize);
     std::optional<json::Value> parsed;
     if (text) parsed = json::parse(*text);
     if (!parsed || !parsed->is_object()) {

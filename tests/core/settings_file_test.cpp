@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <random>
+#include <sstream>
 
 #include "shell/settings.hpp"
 
@@ -30,7 +30,9 @@ protected:
     }
     std::string read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
     }
     std::vector<std::string> files() {
         std::vector<std::string> names;
@@ -89,6 +91,26 @@ TEST_F(SettingsFileTest, UnusableFileGivesDefaultsAndIsKeptAsideBeforeTheFirstSa
         // Later saves replace the new file only.
         ASSERT_TRUE(file.save_config(default_settings()));
         EXPECT_EQ(files(), (std::vector<std::string>{"config.json", "config.json.unreadable"}));
+    }
+}
+
+TEST_F(SettingsFileTest, AFileLargerThanTheBoundCountsAsUnreadable) {
+    const std::string object = R"({"line_width": 5})";
+    for (const std::size_t size : {kMaxSettingsFileSize, kMaxSettingsFileSize + 1}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        const std::string original = object + std::string(size - object.size(), ' ');
+        write(config_path(), original);
+        SettingsFile file(config_path());
+        const Value config = file.load_config();
+        if (size <= kMaxSettingsFileSize) {
+            EXPECT_EQ(*config.find("line_width"), Value::from_integer(5));
+        } else {
+            EXPECT_EQ(config, default_settings());
+            ASSERT_TRUE(file.save_config(config));
+            EXPECT_EQ(read(directory_ / "config.json.unreadable"), original);
+        }
     }
 }
 
