@@ -50,8 +50,12 @@ bool is_space(char c) {
            (c >= '\x1c' && c <= '\x1f');
 }
 
-// Optional sign, then decimal digits with single underscores between them.
-std::optional<long long> parse_decimal(std::string_view text, bool allow_underscores) {
+constexpr long long kMin = std::numeric_limits<long long>::min();
+constexpr long long kMax = std::numeric_limits<long long>::max();
+
+// Optional sign, then decimal digits with single underscores between them, of any length;
+// beyond the 64-bit range, the nearer end of it.
+std::optional<long long> parse_decimal(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         negative = text[0] == '-';
@@ -60,23 +64,20 @@ std::optional<long long> parse_decimal(std::string_view text, bool allow_undersc
     if (text.empty()) return std::nullopt;
     // Accumulate as a negative number so that the most negative 64-bit value fits.
     long long value = 0;
-    constexpr long long kMin = std::numeric_limits<long long>::min();
     bool previous_was_digit = false;
     for (char c : text) {
-        if (c == '_' && allow_underscores && previous_was_digit) {
+        if (c == '_' && previous_was_digit) {
             previous_was_digit = false;
             continue;
         }
         if (c < '0' || c > '9') return std::nullopt;
         const int digit = c - '0';
-        if (value < (kMin + digit) / 10) return std::nullopt;
-        value = value * 10 - digit;
+        value = value < (kMin + digit) / 10 ? kMin : value * 10 - digit;
         previous_was_digit = true;
     }
     if (!previous_was_digit) return std::nullopt;  // ends with an underscore
     if (negative) return value;
-    if (value == kMin) return std::nullopt;
-    return -value;
+    return value == kMin ? kMax : -value;
 }
 
 }  // namespace
@@ -84,20 +85,20 @@ std::optional<long long> parse_decimal(std::string_view text, bool allow_undersc
 std::optional<long long> to_whole_number(const Value& value) {
     switch (value.kind()) {
         case Value::Kind::boolean: return value.boolean() ? 1 : 0;
-        case Value::Kind::integer: return parse_decimal(value.integer_text(), false);
+        case Value::Kind::integer: return value.integer_clamped();
         case Value::Kind::fractional: {
             const double truncated = std::trunc(value.fractional());
-            // 2^63 is exactly representable; everything strictly inside +-2^63 fits.
-            if (!std::isfinite(truncated) || std::fabs(truncated) >= 9223372036854775808.0) {
-                return std::nullopt;
-            }
+            if (!std::isfinite(truncated)) return std::nullopt;
+            // -2^63 and 2^63 are exactly representable; strictly between them everything fits.
+            if (truncated <= -9223372036854775808.0) return kMin;
+            if (truncated >= 9223372036854775808.0) return kMax;
             return static_cast<long long>(truncated);
         }
         case Value::Kind::string: {
             std::string_view text = value.text();
             while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
             while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-            return parse_decimal(text, true);
+            return parse_decimal(text);
         }
         default: return std::nullopt;
     }

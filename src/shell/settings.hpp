@@ -28,8 +28,9 @@ json::Value merge_over_defaults(json::Value file_object);
 bool is_truthy(const json::Value& value);
 
 // A number truncated toward zero, true as 1 and false as 0, or a string holding a whole
-// decimal number (optional sign, underscores between digits, white space around it).
-// Nothing when the value is none of these or does not fit in 64 bits.
+// decimal number (optional sign, underscores between digits, white space around it). A whole
+// number of any size converts: beyond the 64-bit range it gives the nearer end of it. Nothing
+// when the value is none of these, NaN or an infinity.
 std::optional<long long> to_whole_number(const json::Value& value);
 
 // Accessors for the users of the mapping; each falls back to the key's default.

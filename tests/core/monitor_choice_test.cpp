@@ -31,7 +31,13 @@ TEST(MonitorChoice, SettingIsConvertedAndClampedIntoTheList) {
         {R"({"monitor_index": 1.9})", 3, 1},
         {R"({"monitor_index": "2"})", 3, 2},
         {R"({"monitor_index": true})", 3, 1},
-        {R"({"monitor_index": 99999999999999999999999})", 3, 0},
+        // Beyond 64 bits a whole number still converts, and clamps like any other.
+        {R"({"monitor_index": 99999999999999999999999})", 3, 2},
+        {R"({"monitor_index": "99999999999999999999"})", 3, 2},
+        {R"({"monitor_index": 1e30})", 3, 2},
+        {R"({"monitor_index": -1e30})", 3, 0},
+        {R"({"monitor_index": "-99999999999999999999"})", 3, 0},
+        {R"({"monitor_index": Infinity})", 3, 0},  // not a whole number: the default
         {R"({"monitor_index": "left"})", 3, 0},
         {R"({"monitor_index": null})", 3, 0},
         {R"({"monitor_index": 4})", 1, 0},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shell/settings_file.hpp"
 
 namespace tavrix {
@@ -77,6 +79,8 @@ TEST(Settings, Truthiness) {
 }
 
 TEST(Settings, WholeNumberConversion) {
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
     const struct {
         const char* json;
         std::optional<long long> number;
@@ -95,11 +99,24 @@ TEST(Settings, WholeNumberConversion) {
         {"\"1_0_0\"", 100},
         {"\"9223372036854775807\"", 9223372036854775807LL},
         {"\"-9223372036854775808\"", -9223372036854775807LL - 1},
-        {"\"9223372036854775808\"", std::nullopt},
-        {"123456789012345678901234567890", std::nullopt},
-        {"1e300", std::nullopt},
+        // Whole numbers of any size convert, beyond 64 bits to the nearer end of the range.
+        {"\"9223372036854775808\"", kMax},
+        {"\"99999999999999999999\"", kMax},
+        {"\" -99_999_999_999_999_999_999 \"", kMin},
+        {"123456789012345678901234567890", kMax},
+        {"-98765432109876543210", kMin},
+        {"9223372036854775807", kMax},
+        {"-9223372036854775808", kMin},
+        {"1e300", kMax},
+        {"1e30", kMax},
+        {"-1e30", kMin},
+        {"9223372036854775808.0", kMax},
+        {"-9223372036854775808.0", kMin},
+        {"9223372036854774784.0", 9223372036854774784LL},  // the largest double below 2^63
         {"NaN", std::nullopt},
         {"Infinity", std::nullopt},
+        {"-Infinity", std::nullopt},
+        {"1e400", std::nullopt},  // read as Infinity
         {"\"\"", std::nullopt},
         {"\"1__0\"", std::nullopt},
         {"\"_1\"", std::nullopt},
