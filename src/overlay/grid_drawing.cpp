@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/program_colors.hpp"
 #include "shell/settings.hpp"
 
 namespace tavrix::grid {
@@ -18,14 +19,23 @@ Rgb color_setting(const json::Value& config, std::string_view key) {
     return *parse_hex_color(setting_color(config, key));
 }
 
+// The transparent key itself would be cut out with the background: such a colour is drawn
+// one step off it, a difference no eye sees.
+Rgb visible_over_the_key(Rgb color) {
+    constexpr Rgb kKey = fixed_color(TRANSPARENT_KEY);
+    return color == kKey ? Rgb{kKey.red, kKey.green, static_cast<std::uint8_t>(kKey.blue + 1)}
+                         : color;
+}
+
 }  // namespace
 
 GridStyle grid_style_from_settings(const json::Value& config) {
     GridStyle style;
-    style.line_color = color_setting(config, "line_color");
-    style.header_color = inverted(style.line_color);
-    style.highlight_color = color_setting(config, "highlight_color");
-    style.highlight_fill = color_setting(config, "highlight_fill");
+    const Rgb line_color = color_setting(config, "line_color");
+    style.line_color = visible_over_the_key(line_color);
+    style.header_color = visible_over_the_key(inverted(line_color));
+    style.highlight_color = visible_over_the_key(color_setting(config, "highlight_color"));
+    style.highlight_fill = visible_over_the_key(color_setting(config, "highlight_fill"));
     style.highlight_stipple = setting_string(config, "highlight_opacity_stipple");
     style.line_width =
         static_cast<int>(setting_whole_number(config, "line_width", 1, kMaxLineWidth));

@@ -71,7 +71,7 @@ struct TextItem {
 using DrawItem = std::variant<RectangleItem, LineItem, TextItem>;
 
 // The settings a drawing reads, each already converted; an unusable stored value has been
-// replaced by its default.
+// replaced by its default, and a colour equal to the transparent key moved one step off it.
 struct GridStyle {
     Rgb line_color;
     Rgb header_color;  // the inverse of the line colour

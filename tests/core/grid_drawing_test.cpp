@@ -190,6 +190,47 @@ TEST(GridDrawing, UnusableColoursFallBackToDefaults) {
     EXPECT_EQ(style_with(R"({"line_color": "#ff8000"})").header_color, (Rgb{0x00, 0x7F, 0xFF}));
 }
 
+TEST(GridDrawing, AColourEqualToTheTransparentKeyIsDrawnOneStepOff) {
+    const struct {
+        const char* settings;
+        Rgb line, header, highlight, fill;
+    } cases[] = {
+        {R"({"line_color": "#010203"})",
+         {1, 2, 4},
+         {0xFE, 0xFD, 0xFC},
+         {0xFF, 0xD6, 0x0A},
+         {0xFF, 0xD6, 0x0A}},
+        {R"({"line_color": "#fefdfc"})",
+         {0xFE, 0xFD, 0xFC},
+         {1, 2, 4},
+         {0xFF, 0xD6, 0x0A},
+         {0xFF, 0xD6, 0x0A}},
+        {R"({"highlight_color": "#010203", "highlight_fill": "#010203"})",
+         {0x00, 0xFF, 0x9C},
+         {0xFF, 0x00, 0x63},
+         {1, 2, 4},
+         {1, 2, 4}},
+        {R"({"line_color": "#010204", "highlight_fill": "#010202"})",
+         {1, 2, 4},
+         {0xFE, 0xFD, 0xFB},
+         {0xFF, 0xD6, 0x0A},
+         {1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        const Value stored = *json::parse(c.settings);
+        const Value config = merge_over_defaults(stored);
+        const GridStyle style = grid_style_from_settings(config);
+        EXPECT_EQ(style.line_color, c.line) << c.settings;
+        EXPECT_EQ(style.header_color, c.header) << c.settings;
+        EXPECT_EQ(style.highlight_color, c.highlight) << c.settings;
+        EXPECT_EQ(style.highlight_fill, c.fill) << c.settings;
+        // The settings keep what the user chose.
+        for (const json::Member& member : stored.members()) {
+            EXPECT_EQ(*config.find(member.key), member.value) << c.settings;
+        }
+    }
+}
+
 TEST(Stipple, PatternsCoverTheirShareOfPixels) {
     const struct {
         const char* name;
