@@ -33,6 +33,10 @@ cleanup() {
 # prefix on it.
 e2e_display() {
     start_virtual_display "$@"
+    # Windows puts the primary monitor's corner at 0,0: its X root position is what to add.
+    local primary=${2:-0x0+0+0}
+    E2E_ORIGIN_X=${primary#*+} E2E_ORIGIN_Y=${primary##*+}
+    E2E_ORIGIN_X=${E2E_ORIGIN_X%+*}
     trap cleanup EXIT
     use_wine_prefix
     wineserver -k 2>/dev/null || true  # a server started on another display must not be reused
@@ -68,14 +72,15 @@ wait_until() {
     done
 }
 
-# The X window of the overlay (the one as large as a monitor) and of the control window.
+# The X window of the overlay (the one as large as a monitor) and of the control window (a
+# few hundred pixels wide, growing with its buttons' texts).
 overlay_window() { tavrix_window_by_size -gt; }
 control_window() { tavrix_window_by_size -lt; }
 tavrix_window_by_size() {
     local id width
     for id in $(xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null); do
         width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-        if [ "$width" "$1" 600 ]; then
+        if [ "$width" "$1" 1000 ]; then
             echo "$id"
             return 0
         fi
@@ -84,6 +89,61 @@ tavrix_window_by_size() {
 }
 
 screenshot() { import -window root "$1"; }
+
+# What test-tools/window_info.exe sees of the visible windows titled TITLE: one line
+#   window CLASS client L T W H frame L T W H enabled=0|1 topmost=0|1
+# per window, then a line "child CLASS L T W H TEXT" per control, in Windows coordinates.
+# Prints nothing when there is no such window.
+window_info() {
+    { wine "$E2E_DIST/../test-tools/window_info.exe" "$1" 2>/dev/null || true; } | tr -d '\r'
+}
+
+# The "window" line of the window of CLASS titled TITLE, without the leading "window CLASS".
+#   window_line TITLE CLASS
+window_line() {
+    window_info "$1" | awk -v class="$2" '$1 == "window" && $2 == class { $1 = $2 = ""; print substr($0, 3) }'
+}
+
+# client_box / frame_box TITLE CLASS: "LEFT TOP WIDTH HEIGHT" in X root coordinates.
+client_box() { window_line "$1" "$2" | to_root_coordinates 2; }
+frame_box() { window_line "$1" "$2" | to_root_coordinates 7; }
+to_root_coordinates() {  # FIELD: that field and the next three, as L T W H, moved into X root
+    awk -v f="$1" -v dx="$E2E_ORIGIN_X" -v dy="$E2E_ORIGIN_Y" '{ print $f + dx, $(f + 1) + dy, $(f + 2), $(f + 3) }'
+}
+
+# The buttons of the windows titled TITLE (default: the control window), left to right as
+# listed, one "LEFT TOP WIDTH HEIGHT TEXT" line each in X root coordinates.
+buttons() {
+    window_info "${1:-Tavrix}" | awk -v dx="$E2E_ORIGIN_X" -v dy="$E2E_ORIGIN_Y" '
+        $1 == "child" && $2 == "Button" {
+            text = $0
+            for (i = 0; i < 6; i++) sub(/^[^ ]+ /, "", text)
+            print $3 + dx, $4 + dy, $5, $6, text
+        }'
+}
+
+# button_box TEXT [TITLE]: "LEFT TOP WIDTH HEIGHT" of the button reading TEXT; false if none.
+button_box() {
+    buttons "${2:-Tavrix}" | awk -v text="$1" '
+        { t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ /, "", t) }
+        t == text { print $1, $2, $3, $4; found = 1; exit }
+        END { exit !found }'
+}
+
+# button_text PREFIX [TITLE]: the text of the first button whose text starts with PREFIX.
+button_text() {
+    buttons "${2:-Tavrix}" | awk -v prefix="$1" '
+        { t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ /, "", t) }
+        index(t, prefix) == 1 { print t; exit }'
+}
+
+# click_button TEXT [TITLE]: clicks the middle of the button reading TEXT, as a person would.
+click_button() {
+    local box
+    box=$(button_box "$@") || fail "no button \"$1\" in the window \"${2:-Tavrix}\""
+    set -- $box
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
+}
 
 # pixel FILE X Y: the colour there as "R,G,B" in decimal.
 pixel() {
@@ -96,6 +156,13 @@ count_colour() {
     hex=$(printf '#%02X%02X%02X' ${6//,/ })
     /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "$hex" \
         -fill white -opaque "$hex" -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# count_dark FILE X Y WIDTH HEIGHT: how many pixels of that region are dark (text drawn in
+# #0F172A, anti-aliased in whichever font Wine substitutes).
+count_dark() {
+    /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 30% -negate \
+        -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # Milliseconds since the epoch.

@@ -20,9 +20,9 @@ wait_until 10 "screenshot $shot && [ \$(pixel $shot 200 550) = $line ]" || fail 
 sleep 0.5
 screenshot "$shot"
 
-# Right of the control window, every pixel is the other program, a line, a header or a label.
-region="200 0 1200 1000"
-total=$((1200 * 1000))
+# Below the control window, every pixel is the other program, a line, a header or a label.
+region="0 200 1400 800"
+total=$((1400 * 800))
 drawn=0
 for colour in $backdrop $line $header; do
     drawn=$((drawn + $(count_colour "$shot" $region $colour)))
