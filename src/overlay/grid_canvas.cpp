@@ -1,10 +1,54 @@
 #include "overlay/grid_canvas.hpp"
 
 #include "shell/dpi_awareness.hpp"
+#include "shell/hex_color.hpp"
 
 namespace tavrix {
 
-GridCanvas::GridCanvas(HWND window, Rgb background) : window_(window), background_(background) {}
+namespace {
+
+bool is_highlight(const grid::DrawItem& item) {
+    return std::holds_alternative<grid::RectangleItem>(item);
+}
+
+bool same_fixed_items(const std::vector<grid::DrawItem>& a, const std::vector<grid::DrawItem>& b) {
+    auto i = a.begin();
+    auto j = b.begin();
+    while (true) {
+        while (i != a.end() && is_highlight(*i)) ++i;
+        while (j != b.end() && is_highlight(*j)) ++j;
+        if (i == a.end() || j == b.end()) return i == a.end() && j == b.end();
+        if (!(*i == *j)) return false;
+        ++i;
+        ++j;
+    }
+}
+
+std::vector<Box> boxes_of(HRGN region) {
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<BYTE> bytes(size);
+    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    if (size == 0 || GetRegionData(region, size, data) == 0) return {};
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    std::vector<Box> boxes;
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        const RECT& r = rects[i];
+        boxes.push_back(Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    return boxes;
+}
+
+}  // namespace
+
+grid::StippleForm stipple_form_for_this_system() {
+    // Wine's ntdll names its version; Windows' has no such function.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    return wine ? grid::StippleForm::columns : grid::StippleForm::tile;
+}
+
+GridCanvas::GridCanvas(HWND window, Rgb background, grid::StippleForm stipple_form)
+    : window_(window), background_(background), stipple_form_(stipple_form) {}
 
 int GridCanvas::width() const {
     RECT client{};
@@ -18,22 +62,67 @@ int GridCanvas::height() const {
     return client.bottom - client.top;
 }
 
-void GridCanvas::delete_all() {
-    items_.clear();
-    InvalidateRect(window_, nullptr, FALSE);
-}
+void GridCanvas::delete_all() { set_items({}); }
 
 void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
     items_ = std::move(items);
-    InvalidateRect(window_, nullptr, FALSE);
+    const std::optional<Box> old_bounds = highlight_bounds_;
+    highlight_bounds_.reset();
+    if (const grid::RectangleItem* highlight = highlight_of(items_)) {
+        const Box bounds =
+            grid::clipped_to_canvas(grid::highlight_bounds(*highlight), width(), height());
+        if (bounds.width > 0) highlight_bounds_ = bounds;
+    }
+    if (prepare_if_changed()) {
+        invalidate();
+        return;
+    }
+    // Only the highlight moved: its old and its new place, with whatever lies over them.
+    if (old_bounds) invalidate_box(*old_bounds);
+    if (highlight_bounds_) invalidate_box(*highlight_bounds_);
+}
+
+bool GridCanvas::prepare_if_changed() {
+    const int w = width();
+    const int h = height();
+    const UINT dpi = window_dpi(window_);
+    if (w == prepared_width_ && h == prepared_height_ && dpi == prepared_dpi_ &&
+        same_fixed_items(items_, prepared_items_)) {
+        return false;
+    }
+    painter_.prepare(w, h, background_, items_, dpi);
+    prepared_items_ = items_;
+    prepared_width_ = w;
+    prepared_height_ = h;
+    prepared_dpi_ = dpi;
+    return true;
+}
+
+void GridCanvas::invalidate() { InvalidateRect(window_, nullptr, FALSE); }
+
+void GridCanvas::invalidate_box(const Box& box) {
+    const RECT area{box.left, box.top, box.left + box.width, box.top + box.height};
+    InvalidateRect(window_, &area, FALSE);
 }
 
 double GridCanvas::text_width(const grid::FontSpec& font, std::string_view text) {
     return painter_.text_width(font, text, window_dpi(window_));
 }
 
-void GridCanvas::paint(HDC target) {
-    painter_.paint(target, width(), height(), background_, items_, window_dpi(window_));
+void GridCanvas::paint() {
+    const RegionHandle update(CreateRectRgn(0, 0, 0, 0));
+    const int kind = GetUpdateRgn(window_, update.get(), FALSE);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    prepare_if_changed();  // the window may be painted before the first drawing
+    const grid::RectangleItem* highlight = highlight_of(items_);
+    if (kind != NULLREGION && kind != ERROR) {
+        for (const Box& box : boxes_of(update.get())) {
+            painter_.compose(box, highlight, stipple_form_);
+            painter_.copy(dc, box);
+        }
+    }
+    EndPaint(window_, &paint);
 }
 
 }  // namespace tavrix

@@ -50,6 +50,8 @@ struct LineItem {
     double x0, y0, x1, y1;
     Rgb color;
     int width;
+
+    friend bool operator==(const LineItem&, const LineItem&) = default;
 };
 
 struct RectangleItem {
@@ -58,6 +60,8 @@ struct RectangleItem {
     std::string stipple;  // pattern name, see `stipple_mask`
     Rgb outline;
     int outline_width;
+
+    friend bool operator==(const RectangleItem&, const RectangleItem&) = default;
 };
 
 struct TextItem {
@@ -66,6 +70,8 @@ struct TextItem {
     std::string text;
     Rgb color;
     FontSpec font;
+
+    friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
 using DrawItem = std::variant<RectangleItem, LineItem, TextItem>;

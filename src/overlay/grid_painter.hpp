@@ -1,19 +1,24 @@
-// Paints drawing items with GDI into an off-screen 32-bit buffer and copies it to the window
-// in one piece, so a redraw never flickers. Lines and the highlight are written as exact
-// pixels; text is drawn without anti-aliasing, so that every pixel is either the text colour
-// or what lay beneath: a blend with the transparent colour would show as a dark fringe.
+// Paints the grid's drawing items into an off-screen 32-bit buffer and copies areas of it to a
+// window, so a redraw never flickers.
+//
+// The lines, headers and labels (the fixed items) are drawn once with GDI and kept as the fixed
+// layer; every paint after that composes the areas it needs from the background, the highlight
+// and that layer, and copies just those areas. Lines and the highlight are exact pixels; text
+// is drawn without anti-aliasing, so that every pixel is either the text colour or what lay
+// beneath: a blend with the transparent colour would show as a dark fringe.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "overlay/grid_composition.hpp"
 #include "overlay/grid_drawing.hpp"
+#include "shell/pixel_buffer.hpp"
 #include "shell/win32_handles.hpp"
 
 namespace tavrix {
@@ -25,35 +30,43 @@ public:
     GridPainter& operator=(const GridPainter&) = delete;
     ~GridPainter();
 
-    // Clears the buffer to `background`, paints `items` over it in order and copies the
-    // result to `target`. Fonts are sized for `dpi`.
+    // Draws `fixed_items` (lines and texts, no highlight) over `background` on a canvas of
+    // `width` x `height`, with fonts sized for `dpi`, and keeps what they paint. False when no
+    // buffer of that size can be had.
+    bool prepare(int width, int height, Rgb background, const std::vector<grid::DrawItem>& items,
+                 UINT dpi);
+
+    // Composes `area` of the canvas into the buffer: the background, `highlight` (if any) laid
+    // down in `form`, the fixed layer over it.
+    void compose(const Box& area, const grid::RectangleItem* highlight, grid::StippleForm form);
+
+    // Copies `area` of the buffer to the same place of `target`.
+    void copy(HDC target, const Box& area) const;
+
+    // A whole drawing at once: prepares the fixed items, composes everything with the
+    // highlight among `items` (tiled) and copies it to `target`.
     void paint(HDC target, int width, int height, Rgb background,
                const std::vector<grid::DrawItem>& items, UINT dpi);
 
     double text_width(const grid::FontSpec& font, std::string_view text, UINT dpi);
 
-private:
-    struct BackBuffer {
-        MemoryDc dc;
-        BitmapHandle bitmap;
-        HGDIOBJ previous_bitmap = nullptr;
-        std::uint32_t* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-    };
+    grid::PixelView buffer_view() const;
+    const grid::FixedLayer& fixed_layer() const { return fixed_layer_; }
 
+private:
     MemoryDc measure_dc_;
     HGDIOBJ measure_dc_font_ = nullptr;
-    BackBuffer buffer_;
+    PixelBuffer buffer_;
+    std::uint32_t background_ = 0;
+    grid::FixedLayer fixed_layer_;
     std::map<std::tuple<std::string, int, UINT>, FontHandle> fonts_;
+    std::map<std::tuple<std::string, int, UINT, std::string>, double> text_widths_;
 
-    void ensure_buffer(int width, int height);
-    void release_buffer();
     HFONT font_for(const grid::FontSpec& font, UINT dpi);
-    void fill_pixels(int x0, int y0, int x1, int y1, Rgb color, const grid::StippleMask* mask);
-    void paint_line(const grid::LineItem& line);
-    void paint_rectangle(const grid::RectangleItem& rectangle);
     void paint_text(const grid::TextItem& text, UINT dpi);
 };
+
+// The highlight among a drawing's items, if there is one.
+const grid::RectangleItem* highlight_of(const std::vector<grid::DrawItem>& items);
 
 }  // namespace tavrix

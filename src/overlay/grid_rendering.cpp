@@ -5,10 +5,13 @@ namespace tavrix {
 
 void ScreenGridOverlay::_draw_grid() {
     if (!canvas) return;
-    canvas->delete_all();
     const int width = canvas->width();
     const int height = canvas->height();
-    if (width <= 1 || height <= 1 || !grid_visible) return;
+    if (width <= 1 || height <= 1 || !grid_visible) {
+        canvas->delete_all();
+        return;
+    }
+    // Every drawing replaces all items at once; the canvas paints again what changed.
     GridCanvas& surface = *canvas;
     canvas->set_items(
         grid::grid_drawing(width, height, grid::grid_style_from_settings(config), hovered_cell,
@@ -17,6 +20,9 @@ void ScreenGridOverlay::_draw_grid() {
                            }));
 }
 
-void ScreenGridOverlay::_redraw() { _draw_grid(); }
+void ScreenGridOverlay::_redraw() {
+    _draw_grid();
+    if (canvas) canvas->invalidate();  // a change of size or place shows the whole drawing anew
+}
 
 }  // namespace tavrix

@@ -42,7 +42,8 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     _create_overlay_window();
     process_pending_events();
     _apply_monitor_geometry();
-    canvas = std::make_unique<GridCanvas>(root.get(), *parse_hex_color(TRANSPARENT_KEY));
+    canvas = std::make_unique<GridCanvas>(root.get(), fixed_color(TRANSPARENT_KEY),
+                                          stipple_form_for_this_system());
     _create_control_window();
     // From here on, a change of the overlay's size or position redraws the grid and its close
     // request ends the program (on_overlay_message).
@@ -148,13 +149,13 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
             break;
         case WM_DISPLAYCHANGE: _on_display_change(); return 0;
         case WM_ERASEBKGND: return 1;  // the canvas paints every pixel
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            if (canvas) canvas->paint(dc);
-            EndPaint(window, &paint);
+        case WM_PAINT:
+            if (canvas) {
+                canvas->paint();
+            } else {
+                ValidateRect(window, nullptr);
+            }
             return 0;
-        }
         case WM_SIZE:
         case WM_MOVE:
             if (canvas) _redraw();

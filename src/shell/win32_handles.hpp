@@ -69,6 +69,7 @@ using MappedView = UniqueHandle<void*, UnmapViewFree>;  // MapViewOfFile
 using FontHandle = UniqueHandle<HFONT, DeleteGdiObjectFree>;
 using BitmapHandle = UniqueHandle<HBITMAP, DeleteGdiObjectFree>;
 using BrushHandle = UniqueHandle<HBRUSH, DeleteGdiObjectFree>;
+using RegionHandle = UniqueHandle<HRGN, DeleteGdiObjectFree>;
 
 // A kernel handle whose "none" value is INVALID_HANDLE_VALUE (files).
 class FileHandle {

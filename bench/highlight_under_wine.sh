@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# What a highlight move costs the X server, and whether the program survives it, with the real
+# tavrix.exe under Wine on a virtual display: the pointer moves between neighbouring cells
+# MOVES times, pausing after each move until the drawing has reached the screen, and the X
+# server's CPU time (utime + stime from /proc) is read before and after.
+#   bench/highlight_under_wine.sh DIST_FOLDER WIDTHxHEIGHT STIPPLE [MOVES]
+# Prints one line: "highlight_x_server SIZE stipple=S x_ms_per_move=M survived=yes|no".
+set -euo pipefail
+source "$(dirname "$0")/../script/lib.sh"
+
+dist=$1 size=$2 stipple=$3 moves=${4:-20}
+width=${size%x*} height=${size#*x}
+work=$(mktemp -d)
+trap 'stop_virtual_display; rm -rf "$work"' EXIT
+# NO_WM=1: no window manager on the display.
+if [ -n "${NO_WM:-}" ]; then openbox() { sleep infinity; }; fi
+start_virtual_display "$size"
+use_wine_prefix
+wineserver -k 2>/dev/null || true
+
+cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
+printf '{"highlight_opacity_stipple": "%s"}' "$stipple" >"$work/config.json"
+(cd "$work" && exec wine tavrix.exe >/dev/null 2>&1) &
+program=$!
+for _ in $(seq 200); do
+    [ "$(xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+done
+sleep 1
+
+x_ticks() { awk '{ print $14 + $15 }' "/proc/$TAVRIX_XVFB_PID/stat"; }
+cell_w=$((width / 7)) cell_h=$((height / 10))
+xdotool mousemove $((cell_w / 2)) $((cell_h * 3 + cell_h / 2))
+sleep 0.3
+xdotool mousemove $((cell_w / 2 + 5)) $((cell_h * 3 + cell_h / 2))
+sleep 1
+before=$(x_ticks)
+for move in $(seq "$moves"); do
+    column=$((move % 2 + 1))
+    [ -n "${SAME_CELL:-}" ] && column=1
+    xdotool mousemove $((cell_w * column + cell_w / 2 + move % 2 * 10)) $((cell_h * 3 + cell_h / 2))
+    sleep "${PAUSE:-0.4}"
+done
+after=$(x_ticks)
+survived=no
+kill -0 "$program" 2>/dev/null && survived=yes
+ticks_per_second=$(getconf CLK_TCK)
+echo "highlight_x_server ${size} stipple=${stipple:-solid} x_ms_per_move=$(( (after - before) * 1000 / ticks_per_second / moves )) survived=$survived"
+kill "$program" 2>/dev/null || true

@@ -1,0 +1,156 @@
+#include "overlay/grid_composition.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace tavrix::grid {
+
+namespace {
+
+int to_pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
+
+// A box given by its edges, clipped to `clip`; nothing is left when it does not overlap.
+struct Edges {
+    int x0, y0, x1, y1;
+
+    Edges clipped(const Edges& clip) const {
+        return Edges{std::max(x0, clip.x0), std::max(y0, clip.y0), std::min(x1, clip.x1),
+                     std::min(y1, clip.y1)};
+    }
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Edges edges_of(const Box& box) {
+    return Edges{box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
+// Which columns of a stipple's 4-pixel period are painted when the form is `columns`: the
+// tile's share of pixels (in sixteenths) spread evenly over eight columns.
+std::uint8_t column_pattern(const StippleMask& mask) {
+    int painted = 0;
+    for (std::uint8_t row : mask) painted += std::popcount(row);
+    const int eighths = painted / 2;
+    std::uint8_t pattern = 0;
+    for (int x = 0; x < 8; ++x) {
+        if ((x * eighths) % 8 < eighths) pattern = static_cast<std::uint8_t>(pattern | (1 << x));
+    }
+    return pattern;
+}
+
+// Fills `box`, clipped to `area`, in `target`: `painted(x, y)` says which pixels take `value`.
+template <typename Painted>
+void fill(PixelView target, const Edges& area, const Edges& box, std::uint32_t value,
+          Painted painted) {
+    const Edges part = box.clipped(area);
+    if (part.empty()) return;
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        for (int x = part.x0; x < part.x1; ++x) {
+            if (painted(x, y)) row[x] = value;
+        }
+    }
+}
+
+void paint_highlight(PixelView target, const Edges& area, const RectangleItem& highlight,
+                     StippleForm form) {
+    const int x0 = to_pixel(highlight.x0);
+    const int y0 = to_pixel(highlight.y0);
+    const int x1 = to_pixel(highlight.x1);
+    const int y1 = to_pixel(highlight.y1);
+    const StippleMask mask = stipple_mask(highlight.stipple);
+    const std::uint32_t fill_value = pixel_of(highlight.fill);
+    if (form == StippleForm::tile) {
+        fill(target, area, Edges{x0, y0, x1, y1}, fill_value, [&mask](int x, int y) {
+            return ((mask[static_cast<std::size_t>(y % 4)] >> (x % 4)) & 1) != 0;
+        });
+    } else {
+        const std::uint8_t columns = column_pattern(mask);
+        fill(target, area, Edges{x0, y0, x1, y1}, fill_value,
+             [columns](int x, int) { return ((columns >> (x % 8)) & 1) != 0; });
+    }
+    const int w = highlight.outline_width;
+    const int half = w / 2;
+    const std::uint32_t outline = pixel_of(highlight.outline);
+    const auto solid = [](int, int) { return true; };
+    for (const Edges& edge : {Edges{x0 - half, y0 - half, x1 - half + w, y0 - half + w},
+                              Edges{x0 - half, y1 - half, x1 - half + w, y1 - half + w},
+                              Edges{x0 - half, y0 - half, x0 - half + w, y1 - half + w},
+                              Edges{x1 - half, y0 - half, x1 - half + w, y1 - half + w}}) {
+        fill(target, area, edge, outline, solid);
+    }
+}
+
+}  // namespace
+
+Box highlight_bounds(const RectangleItem& highlight) {
+    const int w = highlight.outline_width;
+    const int half = w / 2;
+    const int x0 = to_pixel(highlight.x0) - half;
+    const int y0 = to_pixel(highlight.y0) - half;
+    return Box{x0, y0, to_pixel(highlight.x1) - half + w - x0,
+               to_pixel(highlight.y1) - half + w - y0};
+}
+
+Box clipped_to_canvas(const Box& box, int width, int height) {
+    const Edges part = edges_of(box).clipped(Edges{0, 0, width, height});
+    if (part.empty()) return Box{};
+    return Box{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+}
+
+void paint_line(PixelView target, const LineItem& line) {
+    const int half = line.width / 2;
+    const int x0 = to_pixel(std::min(line.x0, line.x1));
+    const int x1 = to_pixel(std::max(line.x0, line.x1));
+    const int y0 = to_pixel(std::min(line.y0, line.y1));
+    const int y1 = to_pixel(std::max(line.y0, line.y1));
+    const Edges box = x0 == x1 ? Edges{x0 - half, y0, x0 - half + line.width, y1}
+                               : Edges{x0, y0 - half, x1, y0 - half + line.width};
+    const Edges canvas{0, 0, target.width, target.height};
+    fill(target, canvas, box, pixel_of(line.color), [](int, int) { return true; });
+}
+
+FixedLayer fixed_layer_of(PixelView drawn, std::uint32_t background) {
+    FixedLayer layer;
+    layer.width = drawn.width;
+    layer.height = drawn.height;
+    layer.row_start.reserve(static_cast<std::size_t>(drawn.height) + 1);
+    for (int y = 0; y < drawn.height; ++y) {
+        layer.row_start.push_back(static_cast<int>(layer.spans.size()));
+        const std::uint32_t* row = drawn.row(y);
+        int x = 0;
+        while (x < drawn.width) {
+            const std::uint32_t value = row[x] & 0xFFFFFF;
+            int end = x + 1;
+            while (end < drawn.width && (row[end] & 0xFFFFFF) == value) ++end;
+            if (value != background) layer.spans.push_back(Span{x, end, value});
+            x = end;
+        }
+    }
+    layer.row_start.push_back(static_cast<int>(layer.spans.size()));
+    return layer;
+}
+
+void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
+             StippleForm form, const FixedLayer& layer) {
+    const Box clipped = clipped_to_canvas(area, layer.width, layer.height);
+    if (clipped.width == 0) return;
+    const Edges part = edges_of(clipped);
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        std::fill(row + part.x0, row + part.x1, background);
+    }
+    if (highlight != nullptr) paint_highlight(target, part, *highlight, form);
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        const auto first = layer.spans.begin() + layer.row_start[static_cast<std::size_t>(y)];
+        const auto last = layer.spans.begin() + layer.row_start[static_cast<std::size_t>(y) + 1];
+        for (auto span = first; span != last; ++span) {
+            const int x0 = std::max(span->x0, part.x0);
+            const int x1 = std::min(span->x1, part.x1);
+            if (x0 < x1) std::fill(row + x0, row + x1, span->value);
+        }
+    }
+}
+
+}  // namespace tavrix::grid

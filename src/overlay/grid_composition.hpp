@@ -1,0 +1,75 @@
+// Pixels of the grid, without GDI: the lines and the highlight laid into a 32-bit pixel array,
+// the fixed layer (everything but the highlight) kept as runs of pixels, and the composition of
+// any area of the canvas from the background, the highlight and that layer.
+//
+// Lines, headers and labels change only with the settings, the canvas size and the DPI, while
+// the highlight moves with the pointer. So the fixed layer is worked out once, and a move of
+// the highlight recomposes just the two cells' areas, in the same order as a whole drawing:
+// the highlight under the lines, headers and labels.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "overlay/grid_drawing.hpp"
+#include "shell/pixel_box.hpp"
+
+namespace tavrix::grid {
+
+// One pixel of a 32-bit top-down bitmap: 0x00RRGGBB.
+constexpr std::uint32_t pixel_of(Rgb color) {
+    return (static_cast<std::uint32_t>(color.red) << 16) |
+           (static_cast<std::uint32_t>(color.green) << 8) | color.blue;
+}
+
+// Rows of `width` pixels, top row first.
+struct PixelView {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+
+    std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * width; }
+};
+
+// How the highlight's stipple is laid down. `tile` repeats the 4 x 4 pattern from the canvas
+// origin. `columns` paints the same share of the pixels in whole columns, the same in every
+// row; a colour-keyed window whose shape is built row by row from its pixels (Wine's) then
+// needs a few rectangles for the highlight instead of one per dot.
+enum class StippleForm { tile, columns };
+
+// Where a highlight paints: its rectangle widened by the outline, which is centred on the
+// rectangle's edges.
+Box highlight_bounds(const RectangleItem& highlight);
+
+// The part of `box` inside a canvas of `width` x `height` (empty boxes have no width).
+Box clipped_to_canvas(const Box& box, int width, int height);
+
+// Lays a line (horizontal or vertical; `width` pixels, centred) into `target`.
+void paint_line(PixelView target, const LineItem& line);
+
+// A run of pixels [x0, x1) of one row, all of one value.
+struct Span {
+    int x0 = 0;
+    int x1 = 0;
+    std::uint32_t value = 0;
+
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
+// What the lines and texts paint over the background, row by row.
+struct FixedLayer {
+    int width = 0;
+    int height = 0;
+    std::vector<int> row_start;  // row y's spans are spans[row_start[y], row_start[y + 1])
+    std::vector<Span> spans;
+};
+
+// The pixels of `drawn` that are not `background`.
+FixedLayer fixed_layer_of(PixelView drawn, std::uint32_t background);
+
+// Composes `area` (clipped to the canvas) of `target`, a canvas of the fixed layer's size: the
+// background, the highlight if there is one, then the fixed layer.
+void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
+             StippleForm form, const FixedLayer& layer);
+
+}  // namespace tavrix::grid
