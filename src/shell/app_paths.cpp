@@ -25,9 +25,9 @@ std::wstring module_file_name() {
     }
 }
 
-// The path with every symbolic link and junction resolved, or `path` itself when the system
-// cannot tell.
-std::filesystem::path final_path(const std::wstring& path) {
+}  // namespace
+
+std::filesystem::path final_path(const std::filesystem::path& path) {
     const FileHandle file(CreateFileW(path.c_str(), 0,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -47,8 +47,6 @@ std::filesystem::path final_path(const std::wstring& path) {
     if (resolved.starts_with(L"\\\\?\\")) resolved.remove_prefix(4);
     return std::wstring(resolved);
 }
-
-}  // namespace
 
 AppPaths AppPaths::for_directory(const std::filesystem::path& app_dir) {
     AppPaths paths;

@@ -21,4 +21,8 @@ struct AppPaths {
 // The paths of the running executable, symbolic links resolved.
 AppPaths running_app_paths();
 
+// The path with every symbolic link and junction followed, as the system sees them (under Wine
+// a Unix symbolic link too), or `path` itself when the system cannot tell (it leads nowhere).
+std::filesystem::path final_path(const std::filesystem::path& path);
+
 }  // namespace tavrix

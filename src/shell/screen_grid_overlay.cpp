@@ -16,7 +16,7 @@ std::int64_t now_ms() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
-      settings_file_(paths.config_path),
+      settings_file_(paths.config_path, final_path),
       control_background_(CreateSolidBrush(_hex_to_colorref(CONTROL_BG))),
       default_icon_big_(load_icon_file(paths.icon_path, GetSystemMetrics(SM_CXICON))),
       default_icon_small_(load_icon_file(paths.icon_path, GetSystemMetrics(SM_CXSMICON))),

@@ -1,9 +1,12 @@
 #include "shell/settings_file.hpp"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "shell/settings.hpp"
@@ -34,9 +37,61 @@ fs::path with_suffix(const fs::path& path, const std::string& suffix) {
     return result;
 }
 
+// The first of `name(1)`, `name(2)`... up to `name(1000)` that no file, folder or link has.
+template <typename Name>
+std::optional<fs::path> first_unused(const Name& name) {
+    std::error_code error;
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        fs::path candidate = name(attempt);
+        if (fs::symlink_status(candidate, error).type() == fs::file_type::not_found) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The new text on its way to the target: removed again unless it was moved over it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        std::error_code error;
+        if (created_) fs::remove(path_, error);
+    }
+
+    bool write(std::string_view text) {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        created_ = out.is_open();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        return created_ && out;
+    }
+
+    bool move_over(const fs::path& target) {
+        std::error_code error;
+        fs::rename(path_, target, error);
+        if (error) return false;
+        created_ = false;
+        return true;
+    }
+
+private:
+    fs::path path_;
+    bool created_ = false;
+};
+
 }  // namespace
 
-SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
+fs::path canonical_or_same(const fs::path& path) {
+    std::error_code error;
+    fs::path target = fs::canonical(path, error);
+    return error ? path : target;
+}
+
+SettingsFile::SettingsFile(fs::path path, LinkResolver resolve)
+    : path_(std::move(path)), resolve_(std::move(resolve)) {}
 
 json::Value SettingsFile::load_config() {
     std::error_code error;
@@ -56,46 +111,38 @@ json::Value SettingsFile::load_config() {
 }
 
 bool SettingsFile::save_config(const json::Value& config) {
-    const fs::path temporary = with_suffix(path_, ".tmp");
-    std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string text = json::write(config, kSettingsLineEnding);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    if (unreadable_file_to_keep_ && !keep_unreadable_file()) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    fs::rename(temporary, path_, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    const fs::path target = resolve_(path_);
+    // A number that starts at random: names left behind by an earlier run are passed over
+    // at once, and no other program writing beside the same file picks the same one.
+    const std::uint32_t start = std::random_device{}();
+    const std::optional<fs::path> temporary_name = first_unused([&](int attempt) {
+        std::string suffix = ".";
+        suffix += std::to_string(start + static_cast<std::uint32_t>(attempt));
+        suffix += ".tmp";
+        return with_suffix(target, suffix);
+    });
+    if (!temporary_name) return false;
+    TemporaryFile temporary(*temporary_name);
+    if (!temporary.write(json::write(config, kSettingsLineEnding))) return false;
+    if (unreadable_file_to_keep_ && !keep_unreadable_file(target)) return false;
+    return temporary.move_over(target);
 }
 
-bool SettingsFile::keep_unreadable_file() {
+bool SettingsFile::keep_unreadable_file(const fs::path& file) {
     std::error_code error;
-    if (fs::symlink_status(path_, error).type() == fs::file_type::not_found) {
+    if (fs::symlink_status(file, error).type() == fs::file_type::not_found) {
         unreadable_file_to_keep_ = false;  // gone since start: nothing left to keep
         return true;
     }
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const fs::path kept = with_suffix(
-            path_, attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt));
-        if (fs::symlink_status(kept, error).type() != fs::file_type::not_found) continue;
-        fs::rename(path_, kept, error);
-        if (error) return false;
-        unreadable_file_to_keep_ = false;
-        return true;
-    }
-    return false;
+    const std::optional<fs::path> kept = first_unused([&file](int attempt) {
+        return with_suffix(file,
+                           attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt));
+    });
+    if (!kept) return false;
+    fs::rename(file, *kept, error);
+    if (error) return false;
+    unreadable_file_to_keep_ = false;
+    return true;
 }
 
 }  // namespace tavrix

@@ -4,12 +4,14 @@
 // A file that cannot be read, is larger than `kMaxSettingsFileSize`, is not valid JSON or
 // holds no object leaves the program on its defaults; the file is kept under another name
 // (config.json.unreadable, or with a number after it) before the first save replaces it. Every
-// write goes to a temporary file beside the target, which is then moved over it, so a failed or
-// interrupted save leaves the old file whole.
+// write goes to a temporary file of a name nothing has yet, beside the target, which is then
+// moved over it, so a failed or interrupted save leaves the old file whole. When config.json
+// is a symbolic link, the target is the file it leads to, and the link stays.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 
 #include "shell/json.hpp"
 
@@ -25,9 +27,17 @@ inline constexpr std::size_t kMaxSettingsFileSize = 16 * 1024 * 1024;
 // Lines of config.json end as text files do on Windows.
 inline constexpr std::string_view kSettingsLineEnding = "\r\n";
 
+// Where a path leads once its symbolic links are followed; the path itself when it leads
+// nowhere.
+using LinkResolver = std::function<std::filesystem::path(const std::filesystem::path&)>;
+
+// std::filesystem's view of links. The MinGW runtime sees none, so the Windows program passes
+// the system's own view instead (`final_path` in app_paths.hpp).
+std::filesystem::path canonical_or_same(const std::filesystem::path& path);
+
 class SettingsFile {
 public:
-    explicit SettingsFile(std::filesystem::path path);
+    explicit SettingsFile(std::filesystem::path path, LinkResolver resolve = canonical_or_same);
 
     // The settings mapping for this run. Writes the defaults when no file exists.
     json::Value load_config();
@@ -40,9 +50,10 @@ public:
 
 private:
     std::filesystem::path path_;
+    LinkResolver resolve_;
     bool unreadable_file_to_keep_ = false;
 
-    bool keep_unreadable_file();
+    bool keep_unreadable_file(const std::filesystem::path& file);
 };
 
 }  // namespace tavrix

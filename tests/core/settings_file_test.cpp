@@ -124,14 +124,99 @@ TEST_F(SettingsFileTest, KeptFileNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(read(directory_ / "config.json.unreadable-2"), "broken");
 }
 
-TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndReportsFailure) {
+TEST_F(SettingsFileTest, FailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
     write(config_path(), "{\"font_size\": 30}");
     SettingsFile file(config_path());
     Value config = file.load_config();
-    fs::create_directories(directory_ / "config.json.tmp");  // the temporary cannot be written
+    // Since the start, config.json has become a folder that nothing can be moved over.
+    fs::remove(config_path());
+    fs::create_directories(config_path());
+    write(config_path() / "inside", "kept");
     config.set("monitor_index", Value::from_integer(3));
     EXPECT_FALSE(file.save_config(config));
+    EXPECT_EQ(read(config_path() / "inside"), "kept");
+    EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+}
+
+TEST_F(SettingsFileTest, LeftoverTemporaryFilesAndFoldersAreNeitherInTheWayNorRead) {
+    for (const bool leftover_is_folder : {false, true}) {
+        SCOPED_TRACE(leftover_is_folder ? "folder" : "file");
+        for (const bool first_start : {true, false}) {
+            fs::remove_all(directory_);
+            fs::create_directories(directory_);
+            const fs::path leftover = directory_ / "config.json.tmp";
+            if (leftover_is_folder) {
+                fs::create_directories(leftover);
+            } else {
+                write(leftover, "{\"monitor_index\": 9}");
+            }
+            if (!first_start) write(config_path(), "{\"font_size\": 30}");
+            SettingsFile file(config_path());
+            Value config = file.load_config();
+            EXPECT_EQ(*config.find("monitor_index"), Value::from_integer(0));
+            config.set("line_width", Value::from_integer(4));
+            ASSERT_TRUE(file.save_config(config));
+            EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+            EXPECT_EQ(files(), (std::vector<std::string>{"config.json", "config.json.tmp"}));
+        }
+    }
+}
+
+// The Windows program follows links with the system's own function; whatever the resolver
+// answers is where a save goes.
+TEST_F(SettingsFileTest, SavesGoWhereTheResolverSaysTheLinkLeads) {
+    fs::create_directories(directory_ / "elsewhere");
+    const fs::path target = directory_ / "elsewhere" / "settings.json";
+    write(target, "{\"font_size\": 30}");
+    write(config_path(), "{\"font_size\": 30}");  // what the program reads through the link
+    SettingsFile file(config_path(), [&target](const fs::path&) { return target; });
+    Value config = file.load_config();
+    config.set("monitor_index", Value::from_integer(1));
+    ASSERT_TRUE(file.save_config(config));
+    EXPECT_EQ(read(target), json::write(config, kSettingsLineEnding));
     EXPECT_EQ(read(config_path()), "{\"font_size\": 30}");
+    EXPECT_EQ(files(), (std::vector<std::string>{"config.json", "elsewhere"}));
+}
+
+// config.json as a symbolic link to a file in another folder, as a user may keep it.
+TEST_F(SettingsFileTest, ASymbolicLinkIsSavedThroughAndKept) {
+    const struct {
+        const char* original;
+        bool readable;
+    } cases[] = {{"{\"font_size\": 30}", true}, {"not json", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.original);
+        fs::remove_all(directory_);
+        fs::create_directories(directory_ / "app");
+        fs::create_directories(directory_ / "real");
+        write(directory_ / "real" / "settings.json", c.original);
+        const fs::path link = directory_ / "app" / "config.json";
+        const fs::path link_text = fs::path("..") / "real" / "settings.json";
+        std::error_code error;
+        fs::create_symlink(link_text, link, error);
+        if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+
+        SettingsFile file(link);
+        Value config = file.load_config();
+        EXPECT_EQ(*config.find("font_size"), Value::from_integer(c.readable ? 30 : 22));
+        config.set("monitor_index", Value::from_integer(1));
+        ASSERT_TRUE(file.save_config(config));
+        EXPECT_EQ(fs::read_symlink(link), link_text);
+        EXPECT_EQ(read(directory_ / "real" / "settings.json"),
+                  json::write(config, kSettingsLineEnding));
+        std::vector<std::string> real_files;
+        for (const auto& entry : fs::directory_iterator(directory_ / "real")) {
+            real_files.push_back(entry.path().filename().string());
+        }
+        std::sort(real_files.begin(), real_files.end());
+        if (c.readable) {
+            EXPECT_EQ(real_files, std::vector<std::string>{"settings.json"});
+        } else {
+            EXPECT_EQ(real_files,
+                      (std::vector<std::string>{"settings.json", "settings.json.unreadable"}));
+            EXPECT_EQ(read(directory_ / "real" / "settings.json.unreadable"), c.original);
+        }
+    }
 }
 
 TEST_F(SettingsFileTest, FirstStartInAMissingDirectoryRunsOnDefaults) {
