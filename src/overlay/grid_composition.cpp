@@ -111,6 +111,7 @@ void paint_line(PixelView target, const LineItem& line) {
 }
 
 FixedLayer fixed_layer_of(PixelView drawn, std::uint32_t background) {
+    background &= 0xFFFFFF;  // GDI leaves the top byte as it pleases
     FixedLayer layer;
     layer.width = drawn.width;
     layer.height = drawn.height;

@@ -127,10 +127,11 @@ void GridPainter::copy(HDC target, const Box& area) const {
 }
 
 void GridPainter::paint(HDC target, int width, int height, Rgb background,
-                        const std::vector<grid::DrawItem>& items, UINT dpi) {
+                        const std::vector<grid::DrawItem>& items, UINT dpi,
+                        grid::StippleForm form) {
     if (!prepare(width, height, background, items, dpi)) return;
     const Box whole{0, 0, width, height};
-    compose(whole, highlight_of(items), grid::StippleForm::tile);
+    compose(whole, highlight_of(items), form);
     copy(target, whole);
 }
 

@@ -44,9 +44,10 @@ public:
     void copy(HDC target, const Box& area) const;
 
     // A whole drawing at once: prepares the fixed items, composes everything with the
-    // highlight among `items` (tiled) and copies it to `target`.
+    // highlight among `items` and copies it to `target`.
     void paint(HDC target, int width, int height, Rgb background,
-               const std::vector<grid::DrawItem>& items, UINT dpi);
+               const std::vector<grid::DrawItem>& items, UINT dpi,
+               grid::StippleForm form = grid::StippleForm::tile);
 
     double text_width(const grid::FontSpec& font, std::string_view text, UINT dpi);
 

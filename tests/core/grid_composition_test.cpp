@@ -1,0 +1,160 @@
+#include "overlay/grid_composition.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shell/settings.hpp"
+
+namespace tavrix::grid {
+namespace {
+
+constexpr std::uint32_t kKey = 0x010203;
+
+double fixed_width(const FontSpec&, std::string_view text) {
+    return 7.0 * static_cast<double>(text.size());
+}
+
+GridStyle style_with(const std::string& overrides) {
+    return grid_style_from_settings(merge_over_defaults(*json::parse(overrides)));
+}
+
+// A canvas-sized pixel array.
+struct Pixels {
+    Pixels(int w, int h) : width(w), height(h), data(static_cast<std::size_t>(w) * h, 0xDEADBEEF) {}
+    PixelView view() { return PixelView{data.data(), width, height}; }
+    int width;
+    int height;
+    std::vector<std::uint32_t> data;
+};
+
+// The fixed items of a drawing laid into pixels without GDI: the lines as they are, each text
+// as a block of its colour (7 pixels a character, 12 high) at its anchor.
+FixedLayer fixed_layer_for(const std::vector<DrawItem>& items, int width, int height) {
+    Pixels drawn(width, height);
+    std::fill(drawn.data.begin(), drawn.data.end(), kKey);
+    for (const DrawItem& item : items) {
+        if (const auto* line = std::get_if<LineItem>(&item)) paint_line(drawn.view(), *line);
+        if (const auto* text = std::get_if<TextItem>(&item)) {
+            const int w = 7 * static_cast<int>(text->text.size());
+            const int x = static_cast<int>(text->x) - (text->anchor == Anchor::bottom_right ? w : 0);
+            const int y = static_cast<int>(text->y) - (text->anchor == Anchor::bottom_right ? 12 : 0);
+            paint_line(drawn.view(), LineItem{double(x), y + 6.0, double(x + w), y + 6.0,
+                                              text->color, 12});
+        }
+    }
+    return fixed_layer_of(drawn.view(), kKey);
+}
+
+const RectangleItem* highlight_in(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        if (const auto* rectangle = std::get_if<RectangleItem>(&item)) return rectangle;
+    }
+    return nullptr;
+}
+
+TEST(FixedLayer, KeepsEveryPixelThatIsNotTheBackgroundAsRuns) {
+    Pixels drawn(6, 2);
+    drawn.data = {kKey, 5, 5, 7, kKey, kKey, 9, kKey, kKey, kKey, kKey, 9};
+    const FixedLayer layer = fixed_layer_of(drawn.view(), kKey);
+    EXPECT_EQ(layer.row_start, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(layer.spans, (std::vector<Span>{{1, 3, 5}, {3, 4, 7}, {0, 1, 9}, {5, 6, 9}}));
+}
+
+TEST(HighlightBounds, TheRectangleWidenedByItsCentredOutline) {
+    const RectangleItem cell{274.3, 108.0, 548.6, 216.0, Rgb{}, "gray25", Rgb{}, 3};
+    EXPECT_EQ(highlight_bounds(cell), (Box{273, 107, 278, 111}));
+    const RectangleItem wide{0.0, 0.0, 100.0, 50.0, Rgb{}, "", Rgb{}, 9};
+    EXPECT_EQ(highlight_bounds(wide), (Box{-4, -4, 109, 59}));
+    EXPECT_EQ(clipped_to_canvas(highlight_bounds(wide), 1920, 1080), (Box{0, 0, 105, 55}));
+    EXPECT_EQ(clipped_to_canvas(Box{2000, 0, 10, 10}, 1920, 1080).width, 0);
+}
+
+TEST(StippleForms, ColumnsPaintTheTilesShareInEveryRow) {
+    for (const auto& [name, sixteenths] :
+         std::vector<std::pair<std::string, int>>{{"gray12", 2}, {"gray25", 4}, {"gray50", 8},
+                                                  {"gray75", 12}, {"", 16}}) {
+        const RectangleItem highlight{0.0, 0.0, 64.0, 32.0, Rgb{255, 214, 10}, name,
+                                      Rgb{255, 214, 10}, 3};
+        for (StippleForm form : {StippleForm::tile, StippleForm::columns}) {
+            Pixels canvas(80, 48);
+            std::fill(canvas.data.begin(), canvas.data.end(), kKey);
+            const FixedLayer none = fixed_layer_of(canvas.view(), kKey);
+            compose(canvas.view(), Box{0, 0, 80, 48}, kKey, &highlight, form, none);
+            int painted = 0;
+            for (int y = 8; y < 24; ++y) {
+                for (int x = 8; x < 56; ++x) painted += canvas.data[y * 80 + x] == 0xFFD60A;
+            }
+            EXPECT_EQ(painted, 16 * 48 * sixteenths / 16) << name;
+            if (form == StippleForm::columns) {
+                for (int y = 9; y < 24; ++y) {
+                    EXPECT_TRUE(std::equal(&canvas.data[8 * 80 + 8], &canvas.data[8 * 80 + 56],
+                                           &canvas.data[y * 80 + 8]))
+                        << name << " row " << y;
+                }
+            }
+        }
+    }
+}
+
+// After any sequence of highlight moves, recomposing only the old and the new highlight's area
+// leaves exactly the pixels of one whole composition of the last state.
+TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
+    const std::vector<std::string> stipples{"gray12", "gray25", "gray50", "gray75", ""};
+    std::mt19937 random(20261218);
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1920, 1080}, {3840, 2160}}) {
+        for (int line_width : {1, 2, 9}) {
+            for (StippleForm form : {StippleForm::tile, StippleForm::columns}) {
+                const GridStyle style =
+                    style_with("{\"line_width\": " + std::to_string(line_width) + "}");
+                const FixedLayer layer = fixed_layer_for(
+                    grid_drawing(width, height, style, std::nullopt, fixed_width), width, height);
+                Pixels shown(width, height);
+                compose(shown.view(), Box{0, 0, width, height}, kKey, nullptr, form, layer);
+                std::optional<Box> shown_bounds;
+                for (int step = 0; step < 16; ++step) {
+                    // Neighbours, far cells, out of the canvas and back, other stipples.
+                    std::optional<Cell> cell;
+                    if (random() % 5 != 0) {
+                        cell = Cell{static_cast<int>(random() % 7), static_cast<int>(random() % 10)};
+                    }
+                    GridStyle step_style = style;
+                    step_style.highlight_stipple = stipples[random() % stipples.size()];
+                    const auto items = grid_drawing(width, height, step_style, cell, fixed_width);
+                    const RectangleItem* highlight = highlight_in(items);
+                    std::optional<Box> bounds;
+                    if (highlight) bounds = highlight_bounds(*highlight);
+                    for (const auto& area : {shown_bounds, bounds}) {
+                        if (area) compose(shown.view(), *area, kKey, highlight, form, layer);
+                    }
+                    shown_bounds = bounds;
+
+                    Pixels whole(width, height);
+                    compose(whole.view(), Box{0, 0, width, height}, kKey, highlight, form, layer);
+                    ASSERT_TRUE(shown.data == whole.data)
+                        << width << "x" << height << " line_width " << line_width << " step "
+                        << step;
+                }
+            }
+        }
+    }
+}
+
+TEST(Composition, LinesAndLabelsLieOverTheHighlight) {
+    const int width = 700;
+    const int height = 500;
+    const auto items = grid_drawing(width, height, style_with("{\"highlight_opacity_stipple\": \"\"}"),
+                                    Cell{1, 1}, fixed_width);
+    const FixedLayer layer = fixed_layer_for(items, width, height);
+    Pixels canvas(width, height);
+    compose(canvas.view(), Box{0, 0, width, height}, kKey, highlight_in(items),
+            StippleForm::tile, layer);
+    EXPECT_EQ(canvas.data[75 * width + 100], 0x00FF9Cu);  // the line at B2's left edge, over the outline
+    EXPECT_EQ(canvas.data[75 * width + 150], 0xFFD60Au);  // the solid fill
+    EXPECT_EQ(canvas.data[75 * width + 350], kKey);        // outside the highlight
+}
+
+}  // namespace
+}  // namespace tavrix::grid

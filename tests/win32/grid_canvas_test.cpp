@@ -1,0 +1,162 @@
+// The canvas in a real window: what a change of the drawing makes Windows paint again, and that
+// painting area by area always leaves the window showing one whole drawing.
+#include "overlay/grid_canvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "shell/settings.hpp"
+#include "shell/window_class.hpp"
+
+namespace tavrix {
+namespace {
+
+constexpr Rgb kKey{0x01, 0x02, 0x03};
+
+// A plain window filled by a canvas, as the overlay is.
+class CanvasWindow {
+public:
+    CanvasWindow(int width, int height, grid::StippleForm form)
+        : class_(L"TavrixCanvasTest", forward_to_owner<CanvasWindow, &CanvasWindow::on_message>,
+                 nullptr, ClassIcons{}),
+          window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Canvas test",
+                                  WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), this)),
+          canvas_(window_.get(), kKey, form) {
+        UpdateWindow(window_.get());
+    }
+
+    GridCanvas& canvas() { return canvas_; }
+    HWND window() const { return window_.get(); }
+
+    std::vector<grid::DrawItem> drawing(const std::string& settings,
+                                        std::optional<grid::Cell> cell) {
+        RECT client{};
+        GetClientRect(window_.get(), &client);
+        return grid::grid_drawing(
+            client.right, client.bottom,
+            grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings))), cell,
+            [this](const grid::FontSpec& font, std::string_view text) {
+                return canvas_.text_width(font, text);
+            });
+    }
+
+    // The part of the window that is waiting to be painted.
+    RegionHandle invalid() const {
+        RegionHandle region(CreateRectRgn(0, 0, 0, 0));
+        GetUpdateRgn(window_.get(), region.get(), FALSE);
+        return region;
+    }
+
+    // What the window shows, read back from its device context.
+    std::vector<std::uint32_t> pixels() const {
+        RECT client{};
+        GetClientRect(window_.get(), &client);
+        PixelBuffer copy;
+        copy.resize(client.right, client.bottom);
+        const WindowDc dc(window_.get());
+        BitBlt(copy.dc(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
+        GdiFlush();
+        return masked(copy.pixels(), client.right * client.bottom);
+    }
+
+    static std::vector<std::uint32_t> masked(const std::uint32_t* pixels, int count) {
+        std::vector<std::uint32_t> values(pixels, pixels + count);
+        for (std::uint32_t& value : values) value &= 0xFFFFFF;
+        return values;
+    }
+
+    LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_PAINT) {
+            canvas_.paint();
+            return 0;
+        }
+        if (message == WM_ERASEBKGND) return 1;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+
+private:
+    RegisteredWindowClass class_;
+    WindowHandle window_;
+    GridCanvas canvas_;
+};
+
+RegionHandle region_of(const std::vector<Box>& boxes) {
+    RegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    for (const Box& box : boxes) {
+        const RegionHandle part(
+            CreateRectRgn(box.left, box.top, box.left + box.width, box.top + box.height));
+        CombineRgn(region.get(), region.get(), part.get(), RGN_OR);
+    }
+    return region;
+}
+
+Box bounds_of(const std::vector<grid::DrawItem>& items, int width, int height) {
+    return grid::clipped_to_canvas(grid::highlight_bounds(*highlight_of(items)), width, height);
+}
+
+TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
+    CanvasWindow test(1400, 1000, grid::StippleForm::tile);
+    GridCanvas& canvas = test.canvas();
+    canvas.set_items(test.drawing("{}", std::nullopt));
+    UpdateWindow(test.window());
+
+    struct Move {
+        std::optional<grid::Cell> from, to;
+    };
+    for (const Move& move : {Move{std::nullopt, grid::Cell{3, 3}},  // into the canvas
+                             Move{grid::Cell{3, 3}, grid::Cell{4, 3}},  // to a neighbour
+                             Move{grid::Cell{4, 3}, grid::Cell{0, 9}},  // far away
+                             Move{grid::Cell{0, 9}, std::nullopt},     // out again
+                             Move{grid::Cell{6, 0}, grid::Cell{6, 0}}}) {
+        canvas.set_items(test.drawing("{}", move.from));
+        UpdateWindow(test.window());
+        const auto items = test.drawing("{}", move.to);
+        canvas.set_items(items);
+        std::vector<Box> expected;
+        if (move.from && move.from != move.to) {
+            expected.push_back(bounds_of(test.drawing("{}", move.from), 1400, 1000));
+        }
+        if (move.to && move.from != move.to) expected.push_back(bounds_of(items, 1400, 1000));
+        if (move.from == move.to && move.to) expected.push_back(bounds_of(items, 1400, 1000));
+        EXPECT_TRUE(EqualRgn(test.invalid().get(), region_of(expected).get()));
+        UpdateWindow(test.window());
+    }
+    // Something else than the highlight changes: all of it.
+    canvas.set_items(test.drawing(R"({"line_color": "#123456"})", grid::Cell{1, 1}));
+    EXPECT_TRUE(EqualRgn(test.invalid().get(), region_of({Box{0, 0, 1400, 1000}}).get()));
+}
+
+// Whatever the path, the window shows exactly what one whole drawing of the last state shows.
+TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
+    std::mt19937 random(1218);
+    const char* stipples[] = {"gray12", "gray25", "gray50", "gray75", ""};
+    for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::columns}) {
+        for (int line_width : {1, 2, 9}) {
+            CanvasWindow test(1920, 1080, form);
+            GridPainter whole;
+            PixelBuffer expected;
+            expected.resize(1920, 1080);
+            for (int step = 0; step < 12; ++step) {
+                std::optional<grid::Cell> cell;
+                if (random() % 4 != 0) {
+                    cell = grid::Cell{static_cast<int>(random() % 7), static_cast<int>(random() % 10)};
+                }
+                const std::string settings = "{\"line_width\": " + std::to_string(line_width) +
+                                             ", \"highlight_opacity_stipple\": \"" +
+                                             stipples[random() % 5] + "\"}";
+                const auto items = test.drawing(settings, cell);
+                test.canvas().set_items(items);
+                UpdateWindow(test.window());
+                whole.paint(expected.dc(), 1920, 1080, kKey, items, 96, form);
+                GdiFlush();
+                ASSERT_EQ(test.pixels(), CanvasWindow::masked(expected.pixels(), 1920 * 1080))
+                    << "line_width " << line_width << " step " << step;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavrix
