@@ -1,59 +1,150 @@
-// Times one full drawing of the grid, as the overlay makes it on every change of the
-// highlighted cell: the drawing items worked out from the settings, then painted with GDI into
-// an off-screen buffer and copied to a target bitmap. Prints the median and quartiles of many
-// runs at two screen sizes. Run under Wine by script/bench.
+// What the overlay's drawing costs, against the floor of clearing a 32-bit buffer and copying it
+// to a window, at two monitor sizes, all in one run. One line per figure:
+//   NAME WIDTHxHEIGHT median_ms=M p10_ms=A p90_ms=B runs=N
+//   floor             clearing the buffer and copying it to a real window of that size
+//   full_drawing      one whole drawing (the items worked out, composed from the prepared
+//                     lines and labels, copied), as after a move of the overlay or on show
+//   highlight_change  the highlight moved to a neighbouring cell, drawn and copied
+//   still_sample      one pointer sample that finds the pointer in the same cell
+// Run under Wine by script/bench, on a virtual display large enough for 3840 x 2160.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
-#include "overlay/grid_drawing.hpp"
-#include "overlay/grid_painter.hpp"
+#include "overlay/grid_canvas.hpp"
+#include "shell/app_paths.hpp"
+#include "shell/screen_grid_overlay.hpp"
 #include "shell/settings.hpp"
+#include "shell/window_class.hpp"
 
 namespace {
 
+using namespace tavrix;
 using Clock = std::chrono::steady_clock;
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
+constexpr Rgb kKey = fixed_color(TRANSPARENT_KEY);
 
-void time_drawing(int width, int height, int runs) {
-    using namespace tavrix;
-    const MemoryDc target(CreateCompatibleDC(nullptr));
-    HDC screen = GetDC(nullptr);
-    const BitmapHandle bitmap(CreateCompatibleBitmap(screen, width, height));
-    ReleaseDC(nullptr, screen);
-    const SelectionScope selected(target.get(), bitmap.get());
-
-    GridPainter painter;
-    const grid::GridStyle style = grid::grid_style_from_settings(default_settings());
+void report(const char* name, int width, int height, int runs, const std::function<void()>& run) {
+    run();  // warm up: buffers, fonts, caches
     std::vector<double> milliseconds;
-    for (int run = 0; run < runs; ++run) {
-        const grid::Cell hovered{run % 7, run % 10};  // a new cell each time, as the pointer moves
+    for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
-        const auto items = grid::grid_drawing(
-            width, height, style, hovered, [&painter](const grid::FontSpec& f, std::string_view t) {
-                return painter.text_width(f, t, 96);
-            });
-        painter.paint(target.get(), width, height, Rgb{1, 2, 3}, items, 96);
-        GdiFlush();
+        run();
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::printf("%dx%d: median %.2f ms (quartiles %.2f to %.2f) over %d drawings\n", width, height,
-                percentile(milliseconds, 0.5), percentile(milliseconds, 0.25),
-                percentile(milliseconds, 0.75), runs);
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const auto at = [&](double share) {
+        return milliseconds[static_cast<std::size_t>(share * static_cast<double>(runs - 1))];
+    };
+    std::printf("%s %dx%d median_ms=%.3f p10_ms=%.3f p90_ms=%.3f runs=%d\n", name, width, height,
+                at(0.5), at(0.1), at(0.9), runs);
+    std::fflush(stdout);
+}
+
+// A plain popup window of the given size whose painting a canvas does, as the overlay's.
+class CanvasWindow {
+public:
+    CanvasWindow(int width, int height)
+        : class_(L"TavrixBenchCanvas", forward_to_owner<CanvasWindow, &CanvasWindow::on_message>,
+                 nullptr, ClassIcons{}),
+          window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Bench", WS_POPUP | WS_VISIBLE, 0,
+                                  0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  this)),
+          canvas_(window_.get(), kKey, stipple_form_for_this_system()),
+          width_(width),
+          height_(height) {
+        UpdateWindow(window_.get());
+    }
+
+    HWND window() const { return window_.get(); }
+
+    void draw(std::optional<grid::Cell> cell) {
+        canvas_.set_items(grid::grid_drawing(
+            width_, height_, style_, cell, [this](const grid::FontSpec& font, std::string_view text) {
+                return canvas_.text_width(font, text);
+            }));
+    }
+    void draw_whole(std::optional<grid::Cell> cell) {
+        draw(cell);
+        canvas_.invalidate();
+        UpdateWindow(window_.get());
+    }
+    void draw_change(std::optional<grid::Cell> cell) {
+        draw(cell);
+        UpdateWindow(window_.get());
+    }
+
+    LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_PAINT) {
+            canvas_.paint();
+            return 0;
+        }
+        if (message == WM_ERASEBKGND) return 1;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+
+private:
+    RegisteredWindowClass class_;
+    WindowHandle window_;
+    GridCanvas canvas_;
+    grid::GridStyle style_ = grid::grid_style_from_settings(default_settings());
+    int width_;
+    int height_;
+};
+
+void time_size(ScreenGridOverlay& app, int width, int height) {
+    const int runs = 100;
+    {
+        CanvasWindow target(width, height);
+        PixelBuffer buffer;
+        buffer.resize(width, height);
+        report("floor", width, height, runs, [&] {
+            std::fill(buffer.pixels(),
+                      buffer.pixels() + static_cast<std::ptrdiff_t>(width) * height,
+                      grid::pixel_of(kKey));
+            const WindowDc dc(target.window());
+            BitBlt(dc.get(), 0, 0, width, height, buffer.dc(), 0, 0, SRCCOPY);
+            GdiFlush();
+        });
+    }
+    {
+        CanvasWindow canvas(width, height);
+        report("full_drawing", width, height, runs, [&] { canvas.draw_whole(grid::Cell{3, 4}); });
+        int run = 0;
+        report("highlight_change", width, height, 4 * runs, [&] {
+            canvas.draw_change(grid::Cell{3 + run++ % 2, 4});  // to the neighbour and back
+        });
+    }
+    // The program's own sample, the pointer resting in one cell of an overlay of this size.
+    SetWindowPos(app.root.get(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetCursorPos(width / 2, height / 2);
+    app._track_mouse();
+    SetCursorPos(width / 2 + 3, height / 2);
+    app._track_mouse();
+    report("still_sample", width, height, 20 * runs, [&] { app._track_mouse(); });
 }
 
 }  // namespace
 
 int main() {
-    time_drawing(1920, 1080, 200);
-    time_drawing(3840, 2160, 100);
+    wchar_t temporary[MAX_PATH];
+    GetTempPathW(MAX_PATH, temporary);
+    const std::filesystem::path folder = std::filesystem::path(temporary) / L"tavrix-bench";
+    std::filesystem::create_directories(folder);
+    ScreenGridOverlay app(AppPaths::for_directory(folder));
+    for (int i = 0; i < 20; ++i) {
+        app.process_pending_events();
+        Sleep(10);
+    }
+    time_size(app, 1920, 1080);
+    time_size(app, 3840, 2160);
+    app._close_app();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
     return 0;
 }

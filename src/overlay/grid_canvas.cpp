@@ -114,7 +114,10 @@ void GridCanvas::paint() {
     const int kind = GetUpdateRgn(window_, update.get(), FALSE);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
-    prepare_if_changed();  // the window may be painted before the first drawing
+    // The window may be painted before the first drawing, or resized before the next one.
+    if (paint.rcPaint.right > prepared_width_ || paint.rcPaint.bottom > prepared_height_) {
+        prepare_if_changed();
+    }
     const grid::RectangleItem* highlight = highlight_of(items_);
     if (kind != NULLREGION && kind != ERROR) {
         for (const Box& box : boxes_of(update.get())) {

@@ -52,6 +52,12 @@ void fill(PixelView target, const Edges& area, const Edges& box, std::uint32_t v
     }
 }
 
+// Sets every `period`-th pixel of the row from the first x >= x0 with x % period == phase.
+void fill_every(std::uint32_t* row, int x0, int x1, int period, int phase, std::uint32_t value) {
+    int x = x0 + ((phase - x0 % period) + period) % period;
+    for (; x < x1; x += period) row[x] = value;
+}
+
 void paint_highlight(PixelView target, const Edges& area, const RectangleItem& highlight,
                      StippleForm form) {
     const int x0 = to_pixel(highlight.x0);
@@ -60,14 +66,23 @@ void paint_highlight(PixelView target, const Edges& area, const RectangleItem& h
     const int y1 = to_pixel(highlight.y1);
     const StippleMask mask = stipple_mask(highlight.stipple);
     const std::uint32_t fill_value = pixel_of(highlight.fill);
-    if (form == StippleForm::tile) {
-        fill(target, area, Edges{x0, y0, x1, y1}, fill_value, [&mask](int x, int y) {
-            return ((mask[static_cast<std::size_t>(y % 4)] >> (x % 4)) & 1) != 0;
-        });
-    } else {
+    const Edges part = Edges{x0, y0, x1, y1}.clipped(area);
+    if (!part.empty()) {
+        // Row y paints the pixels whose column, modulo the period, is a set bit of its pattern.
+        const int period = form == StippleForm::tile ? 4 : 8;
         const std::uint8_t columns = column_pattern(mask);
-        fill(target, area, Edges{x0, y0, x1, y1}, fill_value,
-             [columns](int x, int) { return ((columns >> (x % 8)) & 1) != 0; });
+        for (int y = part.y0; y < part.y1; ++y) {
+            const std::uint8_t pattern =
+                form == StippleForm::tile ? mask[static_cast<std::size_t>(y % 4)] : columns;
+            std::uint32_t* row = target.row(y);
+            if (pattern == (1u << period) - 1) {
+                std::fill(row + part.x0, row + part.x1, fill_value);
+                continue;
+            }
+            for (int phase = 0; phase < period; ++phase) {
+                if ((pattern >> phase) & 1) fill_every(row, part.x0, part.x1, period, phase, fill_value);
+            }
+        }
     }
     const int w = highlight.outline_width;
     const int half = w / 2;
