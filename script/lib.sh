@@ -1,5 +1,5 @@
 # Shared by script/run, script/test and the end-to-end tests: Debian packages, the Windows
-# build, a virtual X display and the project's own Wine prefix.
+# build, a virtual X display, the program's windows on it and the project's own Wine prefix.
 # shellcheck shell=bash
 
 TAVRIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -74,6 +74,47 @@ stop_virtual_display() {
     [ -n "${TAVRIX_WM_PID:-}" ] && kill "$TAVRIX_WM_PID" 2>/dev/null || true
     [ -n "${TAVRIX_XVFB_PID:-}" ] && kill "$TAVRIX_XVFB_PID" 2>/dev/null || true
     TAVRIX_WM_PID= TAVRIX_XVFB_PID=
+}
+
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# wait_until SECONDS COMMAND: polls COMMAND every 50 ms; false if it never succeeds.
+wait_until() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    while ! eval "$2"; do
+        [ "$(now_ms)" -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+# The X windows of the running programs on the display, one id a line: each program shows two
+# visible windows titled "Tavrix", the overlay and the control window.
+tavrix_windows() { xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null || true; }
+
+# wait_for_tavrix_windows SECONDS [COUNT]: until COUNT of them (two: one program's) are shown.
+wait_for_tavrix_windows() { wait_until "$1" "[ \$(tavrix_windows | wc -l) -ge ${2:-2} ]"; }
+
+# tavrix_windows_by_size -gt|-lt: the overlays (as wide as a monitor) or the control windows (a
+# few hundred pixels wide, growing with their buttons' texts); false when there is none.
+tavrix_windows_by_size() {
+    local id found=1
+    for id in $(tavrix_windows); do
+        if [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" "$1" 1000 ]; then
+            echo "$id"
+            found=0
+        fi
+    done
+    return $found
+}
+
+# The first overlay and the first control window; false when there is none.
+overlay_window() { first_of tavrix_windows_by_size -gt; }
+control_window() { first_of tavrix_windows_by_size -lt; }
+first_of() {
+    local lines
+    lines=$("$@") || return 1
+    echo "${lines%%$'\n'*}"
 }
 
 # The project's own Wine prefix in the build tree (never ~/.wine), or the one named by

@@ -57,36 +57,10 @@ start_tavrix() {
     local folder=$1 program=${2:-$1/tavrix.exe}
     (cd "$E2E_TMP" && exec wine "$program" >"$E2E_TMP/wine.log" 2>&1) &
     TAVRIX_PID=$!
-    wait_until 20 "[ \$(xdotool search --onlyvisible --name '^Tavrix\$' 2>/dev/null | wc -l) -ge 2 ]" ||
-        fail "tavrix.exe did not show its two windows"
+    wait_for_tavrix_windows 20 || fail "tavrix.exe did not show its two windows"
 }
 
 tavrix_running() { kill -0 "$TAVRIX_PID" 2>/dev/null; }
-
-# wait_until SECONDS COMMAND: polls COMMAND every 50 ms; false if it never succeeds.
-wait_until() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    while ! eval "$2"; do
-        [ "$(now_ms)" -ge $deadline ] && return 1
-        sleep 0.05
-    done
-}
-
-# The X window of the overlay (the one as large as a monitor) and of the control window (a
-# few hundred pixels wide, growing with its buttons' texts).
-overlay_window() { tavrix_window_by_size -gt; }
-control_window() { tavrix_window_by_size -lt; }
-tavrix_window_by_size() {
-    local id width
-    for id in $(xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null); do
-        width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-        if [ "$width" "$1" 1000 ]; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
 
 screenshot() { import -window root "$1"; }
 
@@ -164,9 +138,6 @@ count_dark() {
     /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 30% -negate \
         -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-
-# Milliseconds since the epoch.
-now_ms() { date +%s%3N; }
 
 # Waits for the program to end; prints how long that took in milliseconds.
 wait_for_exit() {

@@ -56,19 +56,18 @@ covers 1 0 0 1280 1024
 pass "monitor_index 1: the monitor left of the primary, at negative x"
 
 highlight_count() { screenshot "$shot" && count_colour "$shot" 0 0 1280 1024 $highlight; }
-xdotool mousemove 100 100
-sleep 0.2
-xdotool mousemove 110 100
-wait_until 5 "[ \$(highlight_count) -gt 0 ]" || fail "no highlight on the left monitor"
+# moves_to X Y: the pointer to a point a few pixels right of X, Y, another one each time, so
+# that however seldom the program samples it, two samples in a row find it moved.
+moves_to() { xdotool mousemove $(($1 + RANDOM % 20)) "$2"; }
+wait_until 5 "moves_to 100 100 && [ \$(highlight_count) -gt 0 ]" || fail "no highlight on the left monitor"
 xdotool mousemove 2000 600   # onto the primary
 # Within a sample (50 ms); the bound leaves room for taking the screenshots.
 wait_until 2 "[ \$(highlight_count) -eq 0 ]" || fail "the highlight stayed when the pointer left"
 pass "the highlight disappears when the pointer moves to another monitor"
 xdotool mousemove 640 500   # back, then resting
-sleep 0.5
+sleep 0.5  # room for a wrong highlight to show: a slow sample can only make it pass
 [ "$(highlight_count)" -eq 0 ] || fail "a pointer back over the overlay highlights before moving"
-xdotool mousemove 645 500
-wait_until 5 "[ \$(highlight_count) -gt 0 ]" || fail "no highlight after moving again"
+wait_until 5 "moves_to 645 500 && [ \$(highlight_count) -gt 0 ]" || fail "no highlight after moving again"
 pass "coming back, the pointer must move once more before a highlight appears"
 stop
 

@@ -9,7 +9,7 @@ app=$(new_app_folder)
 start_tavrix "$app"
 first=$TAVRIX_PID
 sleep 0.5
-windows_before=$(xdotool search --onlyvisible --name '^Tavrix$' | sort)
+windows_before=$(tavrix_windows | sort)
 file_before=$(cat "$app/config.json")
 
 # Windows' own view: Wine leaves the focus of a window that a window manager manages to the
@@ -27,7 +27,7 @@ wait_until 5 "! control_in_front" || fail "the other program did not come to the
 status=0
 (cd "$E2E_TMP" && wine "$app/tavrix.exe" >/dev/null 2>&1) || status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status"
-[ "$(xdotool search --onlyvisible --name '^Tavrix$' | sort)" = "$windows_before" ] ||
+[ "$(tavrix_windows | sort)" = "$windows_before" ] ||
     fail "the second start showed windows of its own"
 [ "$(cat "$app/config.json")" = "$file_before" ] || fail "the second start changed config.json"
 kill -0 "$first" || fail "the first program ended"
@@ -40,17 +40,14 @@ pass "the second start brings the running program's control window to the front"
 other=$(new_app_folder)
 (cd "$E2E_TMP" && exec wine "$other/tavrix.exe" >/dev/null 2>&1) &
 second=$!
-wait_until 20 "[ \$(xdotool search --onlyvisible --name '^Tavrix\$' | wc -l) -ge 4 ]" ||
-    fail "a copy in another folder did not show its windows"
+wait_for_tavrix_windows 20 4 || fail "a copy in another folder did not show its windows"
 [ -f "$other/config.json" ] || fail "the other copy wrote no settings of its own"
 kill -0 "$first" || fail "the first program ended"
 pass "a copy in another folder runs beside the first"
 
-# Escape in each control window (the windows smaller than a monitor) ends each program.
-for id in $(xdotool search --onlyvisible --name '^Tavrix$'); do
-    if [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" -lt 1000 ]; then
-        xdotool windowactivate --sync "$id" key Escape
-    fi
+# Escape in each control window ends each program.
+for id in $(tavrix_windows_by_size -lt); do
+    xdotool windowactivate --sync "$id" key Escape
 done
 for program in "$first" "$second"; do
     TAVRIX_PID=$program
