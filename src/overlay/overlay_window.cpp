@@ -8,11 +8,6 @@ namespace tavrix {
 
 namespace {
 
-// Mouse input passes through, clicks never activate it, no taskbar button: the overlay is
-// seen but never in the way.
-constexpr LONG_PTR kClickThroughStyles =
-    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
-
 BOOL CALLBACK add_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
@@ -36,8 +31,12 @@ std::vector<MonitorRecord> ScreenGridOverlay::_get_monitors() {
     return found;
 }
 
+DWORD ScreenGridOverlay::topmost_style() const {
+    return setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
+}
+
 void ScreenGridOverlay::_create_overlay_window() {
-    const DWORD topmost = setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
+    const DWORD topmost = topmost_style();
     // A window shown once without the tool-window style keeps its taskbar button, so that style
     // is there from the start, with the transparent colour; the other two follow 100 ms later.
     root.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | topmost, overlay_class_.name(),

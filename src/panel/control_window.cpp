@@ -27,8 +27,7 @@ enum ButtonId : int {
 
 void ScreenGridOverlay::_create_control_window() {
     logo_image = _load_logo_image();
-    const DWORD topmost = setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
-    controls.reset(CreateWindowExW(topmost, controls_class_.name(), kWindowTitle.data(),
+    controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
                                    kControlWindowStyle, kScreenOffset, kScreenOffset, 0, 0,
                                    nullptr, nullptr, GetModuleHandleW(nullptr), this));
     _apply_window_icon(controls.get());
@@ -70,7 +69,7 @@ void ScreenGridOverlay::layout_control_window() {
     }
     const ButtonRowLayout row = layout_button_row(texts);
     std::optional<Size> logo_size;
-    if (logo_image) logo_size = Size{logo_image->width, logo_image->height};
+    if (logo_image) logo_size = Size{logo_image->width(), logo_image->height()};
     panel_layout_ = layout_control_panel(logo_size, row.size);
 
     for (std::size_t i = 0; i < row.buttons.size(); ++i) {
@@ -151,9 +150,7 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             paint_panel_border(dc, window);
             if (logo_image && panel_layout_.logo) {
                 const Box& logo = *panel_layout_.logo;
-                const MemoryDc source(CreateCompatibleDC(dc));
-                const SelectionScope selected(source.get(), logo_image->bitmap.get());
-                BitBlt(dc, logo.left, logo.top, logo.width, logo.height, source.get(), 0, 0,
+                BitBlt(dc, logo.left, logo.top, logo.width, logo.height, logo_image->dc(), 0, 0,
                        SRCCOPY);
             }
             EndPaint(window, &paint);

@@ -76,22 +76,6 @@ std::optional<DecodedImage> decode_png_file(const std::filesystem::path& path) {
     return image;
 }
 
-BitmapHandle bitmap_of(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows, as decoded
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    BitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (bitmap && bits != nullptr) {
-        std::copy(pixels.begin(), pixels.end(), static_cast<std::uint32_t*>(bits));
-    }
-    return bitmap;
-}
-
 }  // namespace
 
 IconHandle load_icon_file(const std::filesystem::path& path, int size) {
@@ -101,20 +85,18 @@ IconHandle load_icon_file(const std::filesystem::path& path, int size) {
         LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE)));
 }
 
-std::optional<LogoImage> ScreenGridOverlay::_load_logo_image() const {
+std::unique_ptr<PixelBuffer> ScreenGridOverlay::_load_logo_image() const {
     std::error_code error;
-    if (!std::filesystem::exists(paths_.mag_glass_path, error)) return std::nullopt;
+    if (!std::filesystem::exists(paths_.mag_glass_path, error)) return nullptr;
     const std::optional<DecodedImage> image = decode_png_file(paths_.mag_glass_path);
-    if (!image) return std::nullopt;
+    if (!image) return nullptr;
     const int width = static_cast<int>(image->width);
     const int height = static_cast<int>(image->height);
-    LogoImage logo;
-    logo.bitmap = bitmap_of(
-        blend_premultiplied_over(image->premultiplied_bgra, fixed_color(CONTROL_BG)), width,
-        height);
-    if (!logo.bitmap) return std::nullopt;
-    logo.width = width;
-    logo.height = height;
+    auto logo = std::make_unique<PixelBuffer>();
+    if (!logo->resize(width, height)) return nullptr;
+    const std::vector<std::uint32_t> pixels =
+        blend_premultiplied_over(image->premultiplied_bgra, fixed_color(CONTROL_BG));
+    std::copy(pixels.begin(), pixels.end(), logo->pixels());
     return logo;
 }
 

@@ -31,6 +31,7 @@
 #include "shell/app_paths.hpp"
 #include "shell/callback_scheduler.hpp"
 #include "shell/json.hpp"
+#include "shell/pixel_buffer.hpp"
 #include "shell/program_colors.hpp"
 #include "shell/settings_file.hpp"
 #include "shell/win32_handles.hpp"
@@ -40,6 +41,11 @@ namespace tavrix {
 
 inline constexpr std::wstring_view kWindowTitle = L"Tavrix";
 
+// Mouse input passes through the overlay, clicks never activate it, it has no taskbar button:
+// it is seen but never in the way.
+inline constexpr LONG_PTR kClickThroughStyles =
+    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+
 // Timers of the overlay window.
 inline constexpr UINT_PTR kSchedulerTimer = 1;       // the next scheduled callback is due
 inline constexpr UINT_PTR kDisplaySettledTimer = 2;  // no display change for a while
@@ -47,14 +53,6 @@ inline constexpr UINT kDisplaySettleMs = 400;
 
 // The window property that tells Windows a window is not a full-screen program.
 inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
-
-// The logo as a bitmap ready to copy to the control window, its transparency already blended
-// over the window's background.
-struct LogoImage {
-    BitmapHandle bitmap;
-    int width = 0;
-    int height = 0;
-};
 
 class ScreenGridOverlay {
 public:
@@ -77,7 +75,9 @@ public:
     // Application shell.
     void _close_app();
     void _apply_window_icon(HWND window);
-    std::optional<LogoImage> _load_logo_image() const;
+    // The logo ready to copy to the control window, its transparency already blended over the
+    // window's background; nullptr without one.
+    std::unique_ptr<PixelBuffer> _load_logo_image() const;
     bool closed() const { return !root; }
 
     // Screen overlay.
@@ -115,7 +115,7 @@ public:
     WindowHandle root;
     std::unique_ptr<GridCanvas> canvas;
     WindowHandle controls;
-    std::optional<LogoImage> logo_image;  // shown at the control window's left
+    std::unique_ptr<PixelBuffer> logo_image;  // shown at the control window's left
     // The control window's buttons, left to right; children of `controls`, which destroys
     // them with itself.
     HWND toggle_button = nullptr;
@@ -159,6 +159,8 @@ private:
     WindowHandle about_window_;
 
     ClassIcons default_icons() const;
+    // WS_EX_TOPMOST when the settings keep the windows on top.
+    DWORD topmost_style() const;
     void _create_overlay_window();
     void _create_control_window();
     void create_panel_fonts();

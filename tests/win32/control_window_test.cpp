@@ -178,10 +178,9 @@ TEST(ControlWindow, TheLogoIsLaidOverThePanelColour) {
     folder.add_resource("MagGlass100.png");
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(app.logo_image);
-    const MemoryDc dc(CreateCompatibleDC(nullptr));
-    const SelectionScope selected(dc.get(), app.logo_image->bitmap.get());
-    EXPECT_EQ(GetPixel(dc.get(), 0, 0), RGB(0x3D, 0xC6, 0xF5));    // transparent corner
-    EXPECT_NE(GetPixel(dc.get(), 85, 85), RGB(0x3D, 0xC6, 0xF5));  // the handle
+    const HDC dc = app.logo_image->dc();
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x3D, 0xC6, 0xF5));    // transparent corner
+    EXPECT_NE(GetPixel(dc, 85, 85), RGB(0x3D, 0xC6, 0xF5));  // the handle
 }
 
 TEST(ControlWindow, WithoutALogoOnlyTheButtonRowIsShown) {

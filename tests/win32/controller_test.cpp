@@ -8,7 +8,6 @@ namespace {
 
 using testing::AppFolder;
 using testing::ex_style;
-using testing::kClickThrough;
 using testing::pump_for;
 using testing::pump_until;
 using testing::window_title;
@@ -47,10 +46,10 @@ TEST(Controller, FirstDrawingAndClickThroughComeAbout100MsAfterStart) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(app.canvas);
-    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    EXPECT_EQ(ex_style(app.root.get()) & kClickThroughStyles, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
     EXPECT_EQ(app.scheduler().pending(), 3u);
     EXPECT_TRUE(pump_until(app, [&app] {
-        return (ex_style(app.root.get()) & kClickThrough) == kClickThrough &&
+        return (ex_style(app.root.get()) & kClickThroughStyles) == kClickThroughStyles &&
                app.canvas->items().size() == 176u;
     }));
 }

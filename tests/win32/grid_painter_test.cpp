@@ -17,29 +17,19 @@ class PaintedGrid {
 public:
     PaintedGrid(int width, int height, const char* settings, std::optional<grid::Cell> hovered)
         : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        dc_.reset(CreateCompatibleDC(nullptr));
-        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        pixels_ = static_cast<const std::uint32_t*>(bits);
+        target_.resize(width, height);
+        pixels_ = target_.pixels();
         repaint(settings, hovered);
     }
 
     void repaint(const char* settings, std::optional<grid::Cell> hovered) {
-        const SelectionScope selected(dc_.get(), bitmap_.get());
         const auto style =
             grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)));
         const auto items = grid::grid_drawing(width_, height_, style, hovered,
                                               [this](const grid::FontSpec& f, std::string_view t) {
                                                   return painter_.text_width(f, t, 96);
                                               });
-        painter_.paint(dc_.get(), width_, height_, kKey, items, 96);
+        painter_.paint(target_.dc(), width_, height_, kKey, items, 96);
         GdiFlush();
     }
 
@@ -60,8 +50,7 @@ public:
 private:
     int width_;
     int height_;
-    MemoryDc dc_;
-    BitmapHandle bitmap_;
+    PixelBuffer target_;
     const std::uint32_t* pixels_ = nullptr;
     GridPainter painter_;
 };
@@ -99,16 +88,18 @@ TEST(GridPainter, OnlyExactColoursSoTheColourKeyLeavesNoFringe) {
 }
 
 TEST(GridPainter, HighlightStippleCoversItsShareOfTheCell) {
+    // Each pattern's 4 x 4 tile, repeating from the canvas origin: row y % 4, column x % 4.
     const struct {
         const char* settings;
         int painted_of_16;
+        const char* tile[4];
     } cases[] = {
-        {"{}", 4},
-        {R"({"highlight_opacity_stipple": "gray50"})", 8},
-        {R"({"highlight_opacity_stipple": "gray75"})", 12},
-        {R"({"highlight_opacity_stipple": "gray12"})", 2},
-        {R"({"highlight_opacity_stipple": ""})", 16},
-        {R"({"highlight_opacity_stipple": "checkers"})", 4},
+        {"{}", 4, {"#...", "..#.", "#...", "..#."}},
+        {R"({"highlight_opacity_stipple": "gray50"})", 8, {"#.#.", ".#.#", "#.#.", ".#.#"}},
+        {R"({"highlight_opacity_stipple": "gray75"})", 12, {".###", "##.#", ".###", "##.#"}},
+        {R"({"highlight_opacity_stipple": "gray12"})", 2, {"#...", "....", "..#.", "...."}},
+        {R"({"highlight_opacity_stipple": ""})", 16, {"####", "####", "####", "####"}},
+        {R"({"highlight_opacity_stipple": "checkers"})", 4, {"#...", "..#.", "#...", "..#."}},
     };
     for (const auto& c : cases) {
         // Cell (3, 4) of a 700 x 1000 grid spans x 300..400 and y 400..500. A patch in its
@@ -120,7 +111,13 @@ TEST(GridPainter, HighlightStippleCoversItsShareOfTheCell) {
         EXPECT_EQ(painted + (counts.count(0x010203) ? counts.at(0x010203) : 0), 32 * 32);
         // The outline is 3 pixels wide on the cell's edge, in the highlight colour.
         EXPECT_EQ(grid.at(350, 401), kHighlight) << c.settings;
-        EXPECT_EQ(grid.at(350, 403), c.painted_of_16 == 16 ? kHighlight : grid.at(350, 403));
+        for (int y = 420; y < 452; ++y) {
+            for (int x = 320; x < 352; ++x) {
+                const bool painted_here = c.tile[y % 4][x % 4] == '#';
+                ASSERT_EQ(grid.at(x, y), painted_here ? kHighlight : kKey)
+                    << c.settings << " at " << x << "," << y;
+            }
+        }
     }
 }
 

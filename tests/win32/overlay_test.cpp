@@ -8,7 +8,6 @@ namespace {
 
 using testing::AppFolder;
 using testing::ex_style;
-using testing::kClickThrough;
 using testing::pump_for;
 using testing::pump_until;
 
@@ -19,7 +18,7 @@ TEST(Overlay, ClickThroughAddsTheFourStylesToWhatTheWindowHas) {
     const LONG_PTR before = ex_style(root);
     app._enable_clickthrough();
     const LONG_PTR once = ex_style(root);
-    EXPECT_EQ(once, before | kClickThrough);
+    EXPECT_EQ(once, before | kClickThroughStyles);
     EXPECT_TRUE(once & WS_EX_TOPMOST);
     app._enable_clickthrough();
     EXPECT_EQ(ex_style(root), once);
@@ -69,13 +68,13 @@ TEST(Overlay, ShowingAgainReappliesTheStylesAndDrawsOnTheCurrentMonitor) {
     pump_for(app, 200);
     app.grid_visible = false;
     app._hide_overlay();
-    SetWindowLongPtrW(app.root.get(), GWL_EXSTYLE, ex_style(app.root.get()) & ~kClickThrough);
+    SetWindowLongPtrW(app.root.get(), GWL_EXSTYLE, ex_style(app.root.get()) & ~kClickThroughStyles);
     SetWindowPos(app.root.get(), nullptr, 5, 5, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
 
     app.grid_visible = true;
     app._show_overlay();
     EXPECT_TRUE(IsWindowVisible(app.root.get()));
-    EXPECT_EQ(ex_style(app.root.get()) & kClickThrough, kClickThrough);
+    EXPECT_EQ(ex_style(app.root.get()) & kClickThroughStyles, kClickThroughStyles);
     RECT window{};
     GetWindowRect(app.root.get(), &window);
     const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);

@@ -62,9 +62,6 @@ inline void pump_for(ScreenGridOverlay& app, int milliseconds) {
     }
 }
 
-// The extended styles that make the overlay click-through.
-inline constexpr LONG_PTR kClickThrough =
-    WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
 
 // Lets the event loop run until `done()` holds (true) or `timeout_ms` has passed (false).
 template <typename Condition>
