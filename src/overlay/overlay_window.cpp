@@ -63,6 +63,24 @@ void ScreenGridOverlay::_refresh_monitors() {
     if (grid_visible) _draw_grid();
 }
 
+void ScreenGridOverlay::_on_overlay_moved() {
+    // Not only the program moves the overlay: a window manager may refit it after the program
+    // placed it (Wine's, for a window that covers a whole monitor), another program may move it.
+    if (root) SetTimer(root.get(), kPlacementCheckTimer, kPlacementCheckMs, nullptr);
+}
+
+void ScreenGridOverlay::_check_placement() {
+    if (!root) return;
+    const MonitorRecord& monitor = monitors.at(current_monitor_index);
+    RECT window{};
+    GetWindowRect(root.get(), &window);
+    if (window.left != monitor.left || window.top != monitor.top ||
+        window.right - window.left != monitor.width ||
+        window.bottom - window.top != monitor.height) {
+        _apply_monitor_geometry();
+    }
+}
+
 void ScreenGridOverlay::_apply_monitor_geometry() {
     if (!root) return;
     const MonitorRecord& monitor = monitors.at(current_monitor_index);

@@ -146,6 +146,11 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
                 _refresh_monitors();
                 return 0;
             }
+            if (wparam == kPlacementCheckTimer) {
+                KillTimer(window, kPlacementCheckTimer);
+                _check_placement();
+                return 0;
+            }
             break;
         case WM_DISPLAYCHANGE: _on_display_change(); return 0;
         case WM_ERASEBKGND: return 1;  // the canvas paints every pixel
@@ -159,6 +164,7 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_SIZE:
         case WM_MOVE:
             if (canvas) _redraw();
+            _on_overlay_moved();
             return 0;
         case WM_DPICHANGED:
             // The overlay keeps covering its monitor exactly; only the fonts change size.

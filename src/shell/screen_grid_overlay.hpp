@@ -50,6 +50,8 @@ inline constexpr LONG_PTR kClickThroughStyles =
 inline constexpr UINT_PTR kSchedulerTimer = 1;       // the next scheduled callback is due
 inline constexpr UINT_PTR kDisplaySettledTimer = 2;  // no display change for a while
 inline constexpr UINT kDisplaySettleMs = 400;
+inline constexpr UINT_PTR kPlacementCheckTimer = 3;  // the overlay was moved a while ago
+inline constexpr UINT kPlacementCheckMs = 250;
 
 // The window property that tells Windows a window is not a full-screen program.
 inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
@@ -88,6 +90,10 @@ public:
     // placed again.
     void _on_display_change();
     void _refresh_monitors();
+    // Something moved or resized the overlay: once that has settled, it goes back onto its
+    // monitor if it is not there.
+    void _on_overlay_moved();
+    void _check_placement();
     void _enable_clickthrough();
     void _show_overlay();
     void _hide_overlay();

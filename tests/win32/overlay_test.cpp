@@ -152,6 +152,23 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     EXPECT_EQ(app.scheduler().pending(), 1u);  // the next sample is always armed
 }
 
+TEST(Overlay, GoesBackOntoItsMonitorWhenSomethingElseMovedIt) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 150);
+    // As a window manager refitting it would, or another program.
+    SetWindowPos(app.root.get(), nullptr, -300, 40, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    EXPECT_TRUE(pump_until(app, [&] {
+        RECT window{};
+        GetWindowRect(app.root.get(), &window);
+        return window.left == monitor.left && window.top == monitor.top &&
+               window.right - window.left == monitor.width &&
+               window.bottom - window.top == monitor.height;
+    }));
+    EXPECT_EQ(app.canvas->width(), monitor.width);
+}
+
 // The extended style of the first overlay window shown on this thread, as it was shown.
 LONG_PTR style_at_first_show = 0;
 LRESULT CALLBACK record_first_show(int code, WPARAM wparam, LPARAM lparam) {
