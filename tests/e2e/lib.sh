@@ -124,6 +124,11 @@ pixel() {
     /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# screen_pixel X Y: the colour on the screen there as "R,G,B", cheaper than a screenshot.
+screen_pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | awk '{ print $1 "," $2 "," $3 }'
+}
+
 # count_colour FILE X Y WIDTH HEIGHT R,G,B: how many pixels of that region have that colour.
 count_colour() {
     local hex

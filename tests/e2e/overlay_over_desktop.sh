@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The overlay over another program: that program shows through every transparent pixel, clicks
 # go through to it (on painted pixels too), and the cell under the pointer is highlighted once
-# the pointer has moved, following it from cell to cell.
+# the pointer has moved, following it from cell to cell and leaving nothing behind.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1400x1000   # cells of 200 x 100 pixels
@@ -62,6 +62,40 @@ pass "moving on to B7 moves the highlight there"
 xdotool mousemove 1399 999  # the last pixel belongs to G10
 expect_highlight_only_in 1200 900
 pass "the last pixel column and row belong to G10"
+
+# A long way of highlight moves, ending in C6, leaves the screen exactly as a fresh start of the
+# program shows it after the pointer has moved into C6: a move repaints the two cells it
+# changes and nothing is left of the cells it passed through.
+cell_corner() {  # NAME: "LEFT TOP" of the cell labelled NAME (B7: column B, row 7)
+    echo $((($(printf %d "'${1:0:1}") - 65) * 200)) $(((${1:1} - 1) * 100))
+}
+painted_in() {  # NAME: a pixel of the stipple's columns, clear of the labels, shows the highlight
+    set -- $(cell_corner "$1")
+    [ "$(screen_pixel $(($1 + 40)) $(($2 + 30)))" = "$highlight" ]
+}
+for cell in F10 E10 E9 D9 D8 C8 B8 A8 A7 A6 B6 G3 G4 F4 E4 E3 D3 C3 B3 A3 A10 G5 F5 F6 E6 D6 D7 C7 B7 C6; do
+    set -- $(cell_corner "$cell")
+    xdotool mousemove $(($1 + 100)) $(($2 + 50))
+    wait_until 5 "painted_in $cell" || fail "no highlight in $cell"
+done
+expect_highlight_only_in 400 500
+after_moves=$E2E_TMP/after-moves.png
+cp "$shot" "$after_moves"
+
+xdotool windowactivate --sync "$(control_window)" key Escape
+wait_for_exit >/dev/null
+start_tavrix "$app"
+wait_until 10 "screenshot $shot && [ \$(pixel $shot 200 550) = $line ]" || fail "no grid drawn after the new start"
+# Small steps within C6 until the program has seen the pointer move.
+wait_until 10 "xdotool mousemove_relative 1 0 && painted_in C6" || fail "no highlight in C6 after the new start"
+expect_highlight_only_in 400 500
+differing=$(/usr/bin/compare -metric AE "$after_moves" "$shot" null: 2>&1) || true
+if [ "$differing" != 0 ]; then
+    cp "$after_moves" "$TAVRIX_BUILD/e2e-overlay-after-moves.png"
+    cp "$shot" "$TAVRIX_BUILD/e2e-overlay-fresh.png"
+    fail "after thirty moves, $differing pixels differ from a fresh start's (build/e2e-overlay-after-moves.png, build/e2e-overlay-fresh.png)"
+fi
+pass "thirty moves ending in C6 leave the screen as a fresh start shows it with C6 highlighted"
 
 # Clicks on a transparent pixel, on a grid line and on a cell label reach the program below.
 : >"$E2E_TMP/clicks.log"
