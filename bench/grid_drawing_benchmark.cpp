@@ -1,7 +1,8 @@
 // What the overlay's drawing costs, against the floor of clearing a 32-bit buffer and copying it
 // to a window, at two monitor sizes, all in one run. One line per figure:
 //   NAME WIDTHxHEIGHT median_ms=M p10_ms=A p90_ms=B runs=N
-//   floor             clearing the buffer and copying it to a real window of that size
+//   floor             clearing a buffer and copying it to a real window of that size, in its
+//                     WM_PAINT as the program copies
 //   full_drawing      one whole drawing (the items worked out, composed from the prepared
 //                     lines and labels, copied), as after a move of the overlay or on show
 //   highlight_change  the highlight moved to a neighbouring cell, drawn and copied
@@ -46,7 +47,33 @@ void report(const char* name, int width, int height, int runs, const std::functi
     std::fflush(stdout);
 }
 
-// A plain popup window of the given size whose painting a canvas does, as the overlay's.
+// A plain popup window of the given size.
+class BenchWindow {
+public:
+    BenchWindow(int width, int height, const wchar_t* class_name)
+        : class_(class_name, forward_to_owner<BenchWindow, &BenchWindow::on_message>, nullptr,
+                 ClassIcons{}),
+          window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Bench", WS_POPUP | WS_VISIBLE, 0,
+                                  0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  this)) {}
+    HWND window() const { return window_.get(); }
+    std::function<void()> on_paint;
+
+    LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_PAINT && on_paint) {
+            on_paint();
+            return 0;
+        }
+        if (message == WM_ERASEBKGND) return 1;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+
+private:
+    RegisteredWindowClass class_;
+    WindowHandle window_;
+};
+
+// A window whose painting a canvas does, as the overlay's.
 class CanvasWindow {
 public:
     CanvasWindow(int width, int height)
@@ -100,16 +127,21 @@ private:
 void time_size(ScreenGridOverlay& app, int width, int height) {
     const int runs = 100;
     {
-        CanvasWindow target(width, height);
+        BenchWindow target(width, height, L"TavrixBenchFloor");
         PixelBuffer buffer;
         buffer.resize(width, height);
-        report("floor", width, height, runs, [&] {
+        target.on_paint = [&] {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(target.window(), &paint);
             std::fill(buffer.pixels(),
                       buffer.pixels() + static_cast<std::ptrdiff_t>(width) * height,
                       grid::pixel_of(kKey));
-            const WindowDc dc(target.window());
-            BitBlt(dc.get(), 0, 0, width, height, buffer.dc(), 0, 0, SRCCOPY);
-            GdiFlush();
+            BitBlt(dc, 0, 0, width, height, buffer.dc(), 0, 0, SRCCOPY);
+            EndPaint(target.window(), &paint);
+        };
+        report("floor", width, height, runs, [&] {
+            InvalidateRect(target.window(), nullptr, FALSE);
+            UpdateWindow(target.window());
         });
     }
     {

@@ -77,9 +77,15 @@ void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
         invalidate();
         return;
     }
-    // Only the highlight moved: its old and its new place, with whatever lies over them.
-    if (old_bounds) invalidate_box(*old_bounds);
-    if (highlight_bounds_) invalidate_box(*highlight_bounds_);
+    // Only the highlight moved: its old and its new place, with whatever lies over them, are
+    // painted at once, as they follow the pointer (a WM_PAINT costs more than the painting).
+    const WindowDc dc(window_);
+    const grid::RectangleItem* highlight = highlight_of(items_);
+    for (const std::optional<Box>& area : {old_bounds, highlight_bounds_}) {
+        if (!area) continue;
+        painter_.compose(*area, highlight, stipple_form_);
+        painter_.copy(dc.get(), *area);
+    }
 }
 
 bool GridCanvas::prepare_if_changed() {
@@ -99,11 +105,6 @@ bool GridCanvas::prepare_if_changed() {
 }
 
 void GridCanvas::invalidate() { InvalidateRect(window_, nullptr, FALSE); }
-
-void GridCanvas::invalidate_box(const Box& box) {
-    const RECT area{box.left, box.top, box.left + box.width, box.top + box.height};
-    InvalidateRect(window_, &area, FALSE);
-}
 
 double GridCanvas::text_width(const grid::FontSpec& font, std::string_view text) {
     return painter_.text_width(font, text, window_dpi(window_));

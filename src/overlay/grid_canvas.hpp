@@ -1,8 +1,8 @@
-// The drawing surface that fills the overlay window: the items of the current drawing, painted
-// on WM_PAINT. Every drawing replaces all items; what reaches the window is always what the
-// whole drawing shows, but only the areas that changed are painted again: the whole window
-// when the lines, headers or labels changed (settings, size, DPI), otherwise just the old and
-// the new highlight.
+// The drawing surface that fills the overlay window: the items of the current drawing. Every
+// drawing replaces all items; what reaches the window is always what the whole drawing shows,
+// but only the areas that changed are painted again: the whole window, on the next WM_PAINT,
+// when the lines, headers or labels changed (settings, size, DPI); otherwise just the old and
+// the new highlight, at once.
 //
 // Under Wine the highlight's stipple is laid down in columns of the same share of pixels
 // instead of the tiled pattern. Wine gives a colour-keyed window the shape of its non-key
@@ -66,7 +66,6 @@ private:
     // Prepares the fixed layer again when the items (their highlight aside), the size or the
     // DPI differ from what it was prepared from; true when it did.
     bool prepare_if_changed();
-    void invalidate_box(const Box& box);
 };
 
 }  // namespace tavrix

@@ -57,17 +57,16 @@ HFONT GridPainter::font_for(const grid::FontSpec& font, UINT dpi) {
 
 double GridPainter::text_width(const grid::FontSpec& font, std::string_view text, UINT dpi) {
     if (!measure_dc_) return 0.0;
-    auto key = std::make_tuple(font.family, font.points, dpi, std::string(text));
-    if (const auto found = text_widths_.find(key); found != text_widths_.end()) {
-        return found->second;
-    }
+    const auto found =
+        text_widths_.find(std::make_tuple(std::string_view(font.family), font.points, dpi, text));
+    if (found != text_widths_.end()) return found->second;
     if (text_widths_.size() >= kMaxCachedWidths) text_widths_.clear();
     const std::wstring wide_text = wide(text);
     const SelectionScope selected(measure_dc_.get(), font_for(font, dpi));
     SIZE size{};
     GetTextExtentPoint32W(measure_dc_.get(), wide_text.c_str(), static_cast<int>(wide_text.size()),
                           &size);
-    text_widths_.emplace(std::move(key), size.cx);
+    text_widths_.emplace(std::make_tuple(font.family, font.points, dpi, std::string(text)), size.cx);
     return size.cx;
 }
 

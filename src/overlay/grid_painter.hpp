@@ -61,7 +61,8 @@ private:
     std::uint32_t background_ = 0;
     grid::FixedLayer fixed_layer_;
     std::map<std::tuple<std::string, int, UINT>, FontHandle> fonts_;
-    std::map<std::tuple<std::string, int, UINT, std::string>, double> text_widths_;
+    // Looked up with string views, so that a measured text costs no copy.
+    std::map<std::tuple<std::string, int, UINT, std::string>, double, std::less<>> text_widths_;
 
     HFONT font_for(const grid::FontSpec& font, UINT dpi);
     void paint_text(const grid::TextItem& text, UINT dpi);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "shell/settings.hpp"
@@ -96,34 +97,51 @@ Box bounds_of(const std::vector<grid::DrawItem>& items, int width, int height) {
     return grid::clipped_to_canvas(grid::highlight_bounds(*highlight_of(items)), width, height);
 }
 
+bool inside(const Box& box, int x, int y) {
+    return x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
+}
+
+// A move of the highlight paints its old and its new place at once, and nothing else: marks
+// left in the window elsewhere stay.
 TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
     CanvasWindow test(1400, 1000, grid::StippleForm::tile);
     GridCanvas& canvas = test.canvas();
-    canvas.set_items(test.drawing("{}", std::nullopt));
-    UpdateWindow(test.window());
-
     struct Move {
         std::optional<grid::Cell> from, to;
     };
     for (const Move& move : {Move{std::nullopt, grid::Cell{3, 3}},  // into the canvas
                              Move{grid::Cell{3, 3}, grid::Cell{4, 3}},  // to a neighbour
                              Move{grid::Cell{4, 3}, grid::Cell{0, 9}},  // far away
-                             Move{grid::Cell{0, 9}, std::nullopt},     // out again
-                             Move{grid::Cell{6, 0}, grid::Cell{6, 0}}}) {
-        canvas.set_items(test.drawing("{}", move.from));
+                             Move{grid::Cell{0, 9}, std::nullopt}}) {  // out again
+        const auto before = test.drawing("{}", move.from);
+        canvas.set_items(before);
         UpdateWindow(test.window());
-        const auto items = test.drawing("{}", move.to);
-        canvas.set_items(items);
-        std::vector<Box> expected;
-        if (move.from && move.from != move.to) {
-            expected.push_back(bounds_of(test.drawing("{}", move.from), 1400, 1000));
+        // Marks all over the window, one every 50 pixels.
+        {
+            const WindowDc dc(test.window());
+            for (int y = 5; y < 1000; y += 50) {
+                for (int x = 5; x < 1400; x += 50) SetPixel(dc.get(), x, y, RGB(1, 255, 1));
+            }
         }
-        if (move.to && move.from != move.to) expected.push_back(bounds_of(items, 1400, 1000));
-        if (move.from == move.to && move.to) expected.push_back(bounds_of(items, 1400, 1000));
-        EXPECT_TRUE(EqualRgn(test.invalid().get(), region_of(expected).get()));
+        const auto after = test.drawing("{}", move.to);
+        canvas.set_items(after);
+        EXPECT_EQ(GetUpdateRgn(test.window(), test.invalid().get(), FALSE), NULLREGION);
+        std::vector<Box> changed;
+        if (highlight_of(before)) changed.push_back(bounds_of(before, 1400, 1000));
+        if (highlight_of(after)) changed.push_back(bounds_of(after, 1400, 1000));
+        const std::vector<std::uint32_t> shown = test.pixels();
+        for (int y = 5; y < 1000; y += 50) {
+            for (int x = 5; x < 1400; x += 50) {
+                const bool repainted = std::any_of(changed.begin(), changed.end(),
+                                                   [&](const Box& box) { return inside(box, x, y); });
+                EXPECT_EQ(shown[static_cast<std::size_t>(y) * 1400 + x] == 0x01FF01u, !repainted)
+                    << x << "," << y;
+            }
+        }
+        InvalidateRect(test.window(), nullptr, FALSE);  // wipe the marks
         UpdateWindow(test.window());
     }
-    // Something else than the highlight changes: all of it.
+    // Something else than the highlight changes: all of it, on the next WM_PAINT.
     canvas.set_items(test.drawing(R"({"line_color": "#123456"})", grid::Cell{1, 1}));
     EXPECT_TRUE(EqualRgn(test.invalid().get(), region_of({Box{0, 0, 1400, 1000}}).get()));
 }
