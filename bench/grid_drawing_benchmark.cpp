@@ -16,11 +16,9 @@
 #include <functional>
 #include <vector>
 
-#include "overlay/grid_canvas.hpp"
+#include "canvas_window.hpp"
 #include "shell/app_paths.hpp"
 #include "shell/screen_grid_overlay.hpp"
-#include "shell/settings.hpp"
-#include "shell/window_class.hpp"
 
 namespace {
 
@@ -47,87 +45,10 @@ void report(const char* name, int width, int height, int runs, const std::functi
     std::fflush(stdout);
 }
 
-// A plain popup window of the given size.
-class BenchWindow {
-public:
-    BenchWindow(int width, int height, const wchar_t* class_name)
-        : class_(class_name, forward_to_owner<BenchWindow, &BenchWindow::on_message>, nullptr,
-                 ClassIcons{}),
-          window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Bench", WS_POPUP | WS_VISIBLE, 0,
-                                  0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                  this)) {}
-    HWND window() const { return window_.get(); }
-    std::function<void()> on_paint;
-
-    LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-        if (message == WM_PAINT && on_paint) {
-            on_paint();
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-
-private:
-    RegisteredWindowClass class_;
-    WindowHandle window_;
-};
-
-// A window whose painting a canvas does, as the overlay's.
-class CanvasWindow {
-public:
-    CanvasWindow(int width, int height)
-        : class_(L"TavrixBenchCanvas", forward_to_owner<CanvasWindow, &CanvasWindow::on_message>,
-                 nullptr, ClassIcons{}),
-          window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Bench", WS_POPUP | WS_VISIBLE, 0,
-                                  0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                  this)),
-          canvas_(window_.get(), kKey, stipple_form_for_this_system()),
-          width_(width),
-          height_(height) {
-        UpdateWindow(window_.get());
-    }
-
-    HWND window() const { return window_.get(); }
-
-    void draw(std::optional<grid::Cell> cell) {
-        canvas_.set_items(grid::grid_drawing(
-            width_, height_, style_, cell, [this](const grid::FontSpec& font, std::string_view text) {
-                return canvas_.text_width(font, text);
-            }));
-    }
-    void draw_whole(std::optional<grid::Cell> cell) {
-        draw(cell);
-        canvas_.invalidate();
-        UpdateWindow(window_.get());
-    }
-    void draw_change(std::optional<grid::Cell> cell) {
-        draw(cell);
-        UpdateWindow(window_.get());
-    }
-
-    LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-        if (message == WM_PAINT) {
-            canvas_.paint();
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-
-private:
-    RegisteredWindowClass class_;
-    WindowHandle window_;
-    GridCanvas canvas_;
-    grid::GridStyle style_ = grid::grid_style_from_settings(default_settings());
-    int width_;
-    int height_;
-};
-
 void time_size(ScreenGridOverlay& app, int width, int height) {
     const int runs = 100;
     {
-        BenchWindow target(width, height, L"TavrixBenchFloor");
+        testing::PaintedWindow target(width, height, L"TavrixBenchFloor");
         PixelBuffer buffer;
         buffer.resize(width, height);
         target.on_paint = [&] {
@@ -135,7 +56,7 @@ void time_size(ScreenGridOverlay& app, int width, int height) {
             HDC dc = BeginPaint(target.window(), &paint);
             std::fill(buffer.pixels(),
                       buffer.pixels() + static_cast<std::ptrdiff_t>(width) * height,
-                      grid::pixel_of(kKey));
+                      pixel_of(kKey));
             BitBlt(dc, 0, 0, width, height, buffer.dc(), 0, 0, SRCCOPY);
             EndPaint(target.window(), &paint);
         };
@@ -145,11 +66,18 @@ void time_size(ScreenGridOverlay& app, int width, int height) {
         });
     }
     {
-        CanvasWindow canvas(width, height);
-        report("full_drawing", width, height, runs, [&] { canvas.draw_whole(grid::Cell{3, 4}); });
+        testing::CanvasWindow canvas(width, height, stipple_form_for_this_system());
+        const grid::GridStyle style = grid::grid_style_from_settings(default_settings());
+        report("full_drawing", width, height, runs, [&] {
+            canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
+            canvas.canvas().invalidate();
+            UpdateWindow(canvas.window());
+        });
         int run = 0;
         report("highlight_change", width, height, 4 * runs, [&] {
-            canvas.draw_change(grid::Cell{3 + run++ % 2, 4});  // to the neighbour and back
+            // To the neighbour and back.
+            canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3 + run++ % 2, 4}));
+            UpdateWindow(canvas.window());
         });
     }
     // The program's own sample, the pointer resting in one cell of an overlay of this size.

@@ -16,12 +16,6 @@
 
 namespace tavrix::grid {
 
-// One pixel of a 32-bit top-down bitmap: 0x00RRGGBB.
-constexpr std::uint32_t pixel_of(Rgb color) {
-    return (static_cast<std::uint32_t>(color.red) << 16) |
-           (static_cast<std::uint32_t>(color.green) << 8) | color.blue;
-}
-
 // Rows of `width` pixels, top row first.
 struct PixelView {
     std::uint32_t* pixels = nullptr;

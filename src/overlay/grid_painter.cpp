@@ -96,7 +96,7 @@ bool GridPainter::prepare(int width, int height, Rgb background,
                           const std::vector<grid::DrawItem>& items, UINT dpi) {
     fixed_layer_ = grid::FixedLayer{};
     if (!buffer_.resize(width, height)) return false;
-    background_ = grid::pixel_of(background);
+    background_ = pixel_of(background);
     const grid::PixelView view = buffer_view();
     GdiFlush();
     std::fill(view.pixels, view.pixels + static_cast<std::ptrdiff_t>(width) * height, background_);

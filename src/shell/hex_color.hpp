@@ -58,6 +58,12 @@ std::string format_hex_color(Rgb color);
 Rgb inverted(Rgb color);
 std::optional<std::string> invert_hex_color(std::string_view hex);
 
+// One pixel of a 32-bit bitmap: 0x00RRGGBB.
+constexpr std::uint32_t pixel_of(Rgb color) {
+    return (static_cast<std::uint32_t>(color.red) << 16) |
+           (static_cast<std::uint32_t>(color.green) << 8) | color.blue;
+}
+
 // The Windows COLORREF layout 0x00BBGGRR.
 std::uint32_t to_colorref(Rgb color);
 Rgb from_colorref(std::uint32_t colorref);

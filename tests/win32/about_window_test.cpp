@@ -29,15 +29,6 @@ int about_windows_of_this_thread() {
     return count;
 }
 
-std::vector<HWND> children_of(HWND parent) {
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
-    return children;
-}
-
 POINT client_origin(HWND window) {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
@@ -56,7 +47,7 @@ TEST(AboutWindow, ShowsTheDescriptionTheCreditAndACloseButton) {
     EXPECT_FALSE(GetWindowLongPtrW(about, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX));
     EXPECT_NE(GetClassLongPtrW(about, GCLP_HICON), 0);  // the program's icon, set nowhere else
 
-    const std::vector<HWND> children = children_of(about);
+    const std::vector<HWND> children = testing::child_windows(about);
     ASSERT_EQ(children.size(), 3u);
     EXPECT_EQ(window_title(children[0]),
               L"Tavrix, version 2. A client-side application to be used when sharing screens, "

@@ -23,15 +23,6 @@ std::vector<HWND> buttons_of(const ScreenGridOverlay& app) {
             app.exit_button};
 }
 
-std::vector<HWND> children_in_order(HWND parent) {
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
-    return children;
-}
-
 std::wstring class_name(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
@@ -111,7 +102,7 @@ std::string saved_value(const AppFolder& folder, std::string_view key) {
 TEST(ControlWindow, FiveFlatButtonsLeftToRightWithTheirTexts) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    EXPECT_EQ(children_in_order(app.controls.get()), buttons_of(app));  // also the Tab order
+    EXPECT_EQ(testing::child_windows(app.controls.get()), buttons_of(app));  // also the Tab order
     const std::vector<std::wstring> texts{L"Hide Grid", L"Change Grid Colour", L"Screen: 1",
                                           L"About", L"Exit"};
     for (std::size_t i = 0; i < texts.size(); ++i) {

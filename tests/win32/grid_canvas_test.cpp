@@ -7,81 +7,14 @@
 #include <algorithm>
 #include <random>
 
-#include "shell/settings.hpp"
-#include "shell/window_class.hpp"
+#include "canvas_window.hpp"
 
 namespace tavrix {
 namespace {
 
-constexpr Rgb kKey{0x01, 0x02, 0x03};
+constexpr Rgb kKey = fixed_color(TRANSPARENT_KEY);
 
-// A plain window filled by a canvas, as the overlay is.
-class CanvasWindow {
-public:
-    CanvasWindow(int width, int height, grid::StippleForm form)
-        : class_(L"TavrixCanvasTest", forward_to_owner<CanvasWindow, &CanvasWindow::on_message>,
-                 nullptr, ClassIcons{}),
-          window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Canvas test",
-                                  WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), this)),
-          canvas_(window_.get(), kKey, form) {
-        UpdateWindow(window_.get());
-    }
-
-    GridCanvas& canvas() { return canvas_; }
-    HWND window() const { return window_.get(); }
-
-    std::vector<grid::DrawItem> drawing(const std::string& settings,
-                                        std::optional<grid::Cell> cell) {
-        RECT client{};
-        GetClientRect(window_.get(), &client);
-        return grid::grid_drawing(
-            client.right, client.bottom,
-            grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings))), cell,
-            [this](const grid::FontSpec& font, std::string_view text) {
-                return canvas_.text_width(font, text);
-            });
-    }
-
-    // The part of the window that is waiting to be painted.
-    RegionHandle invalid() const {
-        RegionHandle region(CreateRectRgn(0, 0, 0, 0));
-        GetUpdateRgn(window_.get(), region.get(), FALSE);
-        return region;
-    }
-
-    // What the window shows, read back from its device context.
-    std::vector<std::uint32_t> pixels() const {
-        RECT client{};
-        GetClientRect(window_.get(), &client);
-        PixelBuffer copy;
-        copy.resize(client.right, client.bottom);
-        const WindowDc dc(window_.get());
-        BitBlt(copy.dc(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
-        GdiFlush();
-        return masked(copy.pixels(), client.right * client.bottom);
-    }
-
-    static std::vector<std::uint32_t> masked(const std::uint32_t* pixels, int count) {
-        std::vector<std::uint32_t> values(pixels, pixels + count);
-        for (std::uint32_t& value : values) value &= 0xFFFFFF;
-        return values;
-    }
-
-    LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-        if (message == WM_PAINT) {
-            canvas_.paint();
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-
-private:
-    RegisteredWindowClass class_;
-    WindowHandle window_;
-    GridCanvas canvas_;
-};
+using testing::CanvasWindow;
 
 RegionHandle region_of(const std::vector<Box>& boxes) {
     RegionHandle region(CreateRectRgn(0, 0, 0, 0));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "shell/app_paths.hpp"
 #include "shell/screen_grid_overlay.hpp"
@@ -108,6 +109,16 @@ inline RECT child_rect(HWND child) {
     RECT rect = window_rect(child);
     MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+// A window's children, first to last (also the order Tab follows).
+inline std::vector<HWND> child_windows(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
 }
 
 inline SIZE client_size(HWND window) {

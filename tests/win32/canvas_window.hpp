@@ -1,0 +1,104 @@
+// Windows for the tests and benchmarks of the painting: a plain topmost popup painted by a
+// function, and one painted by a canvas, as the overlay is.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "overlay/grid_canvas.hpp"
+#include "shell/pixel_buffer.hpp"
+#include "shell/program_colors.hpp"
+#include "shell/settings.hpp"
+#include "shell/window_class.hpp"
+
+namespace tavrix::testing {
+
+class PaintedWindow {
+public:
+    PaintedWindow(int width, int height, const wchar_t* class_name)
+        : class_(class_name, forward_to_owner<PaintedWindow, &PaintedWindow::on_message>, nullptr,
+                 ClassIcons{}),
+          window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Painting", WS_POPUP | WS_VISIBLE,
+                                  0, 0, width, height, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), this)) {}
+
+    HWND window() const { return window_.get(); }
+    std::function<void()> on_paint;  // for WM_PAINT
+
+    LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_PAINT && on_paint) {
+            on_paint();
+            return 0;
+        }
+        if (message == WM_ERASEBKGND) return 1;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+
+private:
+    RegisteredWindowClass class_;
+    WindowHandle window_;
+};
+
+class CanvasWindow {
+public:
+    CanvasWindow(int width, int height, grid::StippleForm form)
+        : window_(width, height, L"TavrixCanvasWindow"),
+          canvas_(window_.window(), fixed_color(TRANSPARENT_KEY), form) {
+        window_.on_paint = [this] { canvas_.paint(); };
+        UpdateWindow(window_.window());
+    }
+
+    GridCanvas& canvas() { return canvas_; }
+    HWND window() const { return window_.window(); }
+
+    std::vector<grid::DrawItem> drawing(const grid::GridStyle& style,
+                                        std::optional<grid::Cell> cell) {
+        RECT client{};
+        GetClientRect(window(), &client);
+        return grid::grid_drawing(client.right, client.bottom, style, cell,
+                                  [this](const grid::FontSpec& font, std::string_view text) {
+                                      return canvas_.text_width(font, text);
+                                  });
+    }
+    std::vector<grid::DrawItem> drawing(const std::string& settings,
+                                        std::optional<grid::Cell> cell) {
+        return drawing(grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings))),
+                       cell);
+    }
+
+    // The part of the window that is waiting to be painted.
+    RegionHandle invalid() const {
+        RegionHandle region(CreateRectRgn(0, 0, 0, 0));
+        GetUpdateRgn(window(), region.get(), FALSE);
+        return region;
+    }
+
+    // What the window shows, read back from its device context.
+    std::vector<std::uint32_t> pixels() const {
+        RECT client{};
+        GetClientRect(window(), &client);
+        PixelBuffer copy;
+        copy.resize(client.right, client.bottom);
+        const WindowDc dc(window());
+        BitBlt(copy.dc(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
+        GdiFlush();
+        return masked(copy.pixels(), client.right * client.bottom);
+    }
+
+    // Pixels without the top byte, which GDI leaves as it pleases.
+    static std::vector<std::uint32_t> masked(const std::uint32_t* pixels, int count) {
+        std::vector<std::uint32_t> values(pixels, pixels + count);
+        for (std::uint32_t& value : values) value &= 0xFFFFFF;
+        return values;
+    }
+
+private:
+    PaintedWindow window_;
+    GridCanvas canvas_;
+};
+
+}  // namespace tavrix::testing
