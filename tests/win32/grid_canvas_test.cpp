@@ -80,30 +80,35 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
 }
 
 // Whatever the path, the window shows exactly what one whole drawing of the last state shows.
+// (The test display is large enough for a 4K window.)
 TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
     std::mt19937 random(1218);
     const char* stipples[] = {"gray12", "gray25", "gray50", "gray75", ""};
-    for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::columns}) {
-        for (int line_width : {1, 2, 9}) {
-            CanvasWindow test(1920, 1080, form);
-            GridPainter whole;
-            PixelBuffer expected;
-            expected.resize(1920, 1080);
-            for (int step = 0; step < 12; ++step) {
-                std::optional<grid::Cell> cell;
-                if (random() % 4 != 0) {
-                    cell = grid::Cell{static_cast<int>(random() % 7), static_cast<int>(random() % 10)};
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::columns}) {
+            for (int line_width : {1, 2, 9}) {
+                CanvasWindow test(width, height, form);
+                GridPainter whole;
+                PixelBuffer expected;
+                expected.resize(width, height);
+                for (int step = 0; step < 8; ++step) {
+                    std::optional<grid::Cell> cell;
+                    if (random() % 4 != 0) {
+                        cell = grid::Cell{static_cast<int>(random() % 7),
+                                          static_cast<int>(random() % 10)};
+                    }
+                    const std::string settings = "{\"line_width\": " + std::to_string(line_width) +
+                                                 ", \"highlight_opacity_stipple\": \"" +
+                                                 stipples[random() % 5] + "\"}";
+                    const auto items = test.drawing(settings, cell);
+                    test.canvas().set_items(items);
+                    UpdateWindow(test.window());
+                    whole.paint(expected.dc(), width, height, kKey, items, 96, form);
+                    GdiFlush();
+                    ASSERT_EQ(test.pixels(), CanvasWindow::masked(expected.pixels(), width * height))
+                        << width << "x" << height << " line_width " << line_width << " step "
+                        << step;
                 }
-                const std::string settings = "{\"line_width\": " + std::to_string(line_width) +
-                                             ", \"highlight_opacity_stipple\": \"" +
-                                             stipples[random() % 5] + "\"}";
-                const auto items = test.drawing(settings, cell);
-                test.canvas().set_items(items);
-                UpdateWindow(test.window());
-                whole.paint(expected.dc(), 1920, 1080, kKey, items, 96, form);
-                GdiFlush();
-                ASSERT_EQ(test.pixels(), CanvasWindow::masked(expected.pixels(), 1920 * 1080))
-                    << "line_width " << line_width << " step " << step;
             }
         }
     }
