@@ -46,7 +46,7 @@ void report(const char* name, int width, int height, int runs, const std::functi
 }
 
 void time_size(ScreenGridOverlay& app, int width, int height) {
-    const int runs = 100;
+    const int runs = 300;
     {
         testing::PaintedWindow target(width, height, L"TavrixBenchFloor");
         PixelBuffer buffer;
@@ -86,7 +86,11 @@ void time_size(ScreenGridOverlay& app, int width, int height) {
     app._track_mouse();
     SetCursorPos(width / 2 + 3, height / 2);
     app._track_mouse();
-    report("still_sample", width, height, 20 * runs, [&] { app._track_mouse(); });
+    app.scheduler().clear();
+    report("still_sample", width, height, 20 * runs, [&] {
+        app._track_mouse();
+        app.scheduler().clear();  // the next sample it arms: one pending, as in the program
+    });
 }
 
 }  // namespace

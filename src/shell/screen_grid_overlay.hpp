@@ -143,6 +143,7 @@ public:
 
     const AppPaths& paths() const { return paths_; }
     const CallbackScheduler& scheduler() const { return scheduler_; }
+    CallbackScheduler& scheduler() { return scheduler_; }
 
 private:
     AppPaths paths_;
