@@ -469,6 +469,27 @@ TEST(ControlWindow, TheFocusCueLeavesTheButtonColoursAlone) {
     EXPECT_GT(cue_pixels(app.color_button), 0);
 }
 
+// The face of a button as it is drawn, plain or held down.
+COLORREF face_of(HWND button, bool held_down) {
+    SendMessageW(button, BM_SETSTATE, held_down ? TRUE : FALSE, 0);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const WindowDc dc(button);
+    return GetPixel(dc.get(), 1, 1);
+}
+
+TEST(ControlWindow, ButtonFacesPlainAndHeldDown) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    pump_for(app, 150);
+    for (HWND button : {app.toggle_button, app.color_button, app.screen_button, app.about_button}) {
+        EXPECT_EQ(face_of(button, false), RGB(0xE5, 0xE7, 0xEB)) << window_title(button).c_str();
+        EXPECT_EQ(face_of(button, true), RGB(0xFF, 0xFF, 0xFF)) << window_title(button).c_str();
+    }
+    EXPECT_EQ(face_of(app.exit_button, false), RGB(0xF9, 0x73, 0x16));
+    EXPECT_EQ(face_of(app.exit_button, true), RGB(0xFB, 0x92, 0x3C));
+    face_of(app.exit_button, false);
+}
+
 TEST(ControlWindow, AFailedSaveKeepsTheOldFileAndTheNewValue) {
     AppFolder folder;
     folder.write("config.json", R"({"line_color": "#123456"})");
