@@ -51,9 +51,6 @@ public:
 
     double text_width(const grid::FontSpec& font, std::string_view text, UINT dpi);
 
-    grid::PixelView buffer_view() const;
-    const grid::FixedLayer& fixed_layer() const { return fixed_layer_; }
-
 private:
     MemoryDc measure_dc_;
     HGDIOBJ measure_dc_font_ = nullptr;
@@ -64,6 +61,7 @@ private:
     // Looked up with string views, so that a measured text costs no copy.
     std::map<std::tuple<std::string, int, UINT, std::string>, double, std::less<>> text_widths_;
 
+    grid::PixelView buffer_view() const;
     HFONT font_for(const grid::FontSpec& font, UINT dpi);
     void paint_text(const grid::TextItem& text, UINT dpi);
 };
