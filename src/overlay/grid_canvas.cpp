@@ -68,7 +68,8 @@ void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
     items_ = std::move(items);
     const std::optional<Box> old_bounds = highlight_bounds_;
     highlight_bounds_.reset();
-    if (const grid::RectangleItem* highlight = highlight_of(items_)) {
+    const grid::RectangleItem* highlight = highlight_of(items_);
+    if (highlight != nullptr) {
         const Box bounds =
             grid::clipped_to_canvas(grid::highlight_bounds(*highlight), width(), height());
         if (bounds.width > 0) highlight_bounds_ = bounds;
@@ -80,7 +81,6 @@ void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
     // Only the highlight moved: its old and its new place, with whatever lies over them, are
     // painted at once, as they follow the pointer (a WM_PAINT costs more than the painting).
     const WindowDc dc(window_);
-    const grid::RectangleItem* highlight = highlight_of(items_);
     for (const std::optional<Box>& area : {old_bounds, highlight_bounds_}) {
         if (!area) continue;
         painter_.compose(*area, highlight, stipple_form_);
