@@ -99,16 +99,21 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
                                  (static_cast<double>(j) + 0.5) * cell_height, Anchor::middle_left,
                                  std::to_string(ROWS[j]), style.header_color, header_font});
     }
+    // Every column has the same row numbers: each is measured once.
+    std::array<std::string, kRowCount> numbers;
+    std::array<double, kRowCount> number_widths{};
+    for (std::size_t j = 0; j < ROWS.size(); ++j) {
+        numbers[j] = std::to_string(ROWS[j]);
+        number_widths[j] = text_width(cell_label_font, numbers[j]);
+    }
     for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
         const double cell_right = static_cast<double>(i + 1) * cell_width - cell_label_padding;
         for (std::size_t j = 0; j < ROWS.size(); ++j) {
             const double cell_bottom =
                 static_cast<double>(j + 1) * cell_height - cell_label_padding;
-            const std::string number = std::to_string(ROWS[j]);
-            const double number_width = text_width(cell_label_font, number);
-            items.push_back(TextItem{cell_right, cell_bottom, Anchor::bottom_right, number,
+            items.push_back(TextItem{cell_right, cell_bottom, Anchor::bottom_right, numbers[j],
                                      style.line_color, cell_label_font});
-            items.push_back(TextItem{cell_right - number_width - kerning_gap, cell_bottom,
+            items.push_back(TextItem{cell_right - number_widths[j] - kerning_gap, cell_bottom,
                                      Anchor::bottom_right, std::string(COLUMNS[i]),
                                      style.line_color, cell_label_font});
         }
