@@ -108,7 +108,7 @@ bool ScreenGridOverlay::dispatch(MSG& message) {
 void ScreenGridOverlay::schedule(int delay_ms, std::function<void()> callback) {
     if (closed()) return;
     scheduler_.schedule(now_ms(), delay_ms, std::move(callback));
-    arm_scheduler_timer();
+    if (!running_callbacks_) arm_scheduler_timer();
 }
 
 void ScreenGridOverlay::arm_scheduler_timer() {
@@ -123,8 +123,11 @@ void ScreenGridOverlay::arm_scheduler_timer() {
 }
 
 void ScreenGridOverlay::run_due_callbacks() {
+    const bool outer_run = running_callbacks_;
+    running_callbacks_ = true;
     scheduler_.run_due(now_ms());
-    arm_scheduler_timer();
+    running_callbacks_ = outer_run;
+    if (!running_callbacks_) arm_scheduler_timer();
 }
 
 void ScreenGridOverlay::_close_app() {
@@ -137,7 +140,6 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
     switch (message) {
         case WM_TIMER:
             if (wparam == kSchedulerTimer) {
-                KillTimer(window, kSchedulerTimer);
                 run_due_callbacks();
                 return 0;
             }

@@ -149,6 +149,7 @@ private:
     AppPaths paths_;
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;
+    bool running_callbacks_ = false;  // the timer is armed once they have run
     BrushHandle control_background_;
     // The program's icon (none without favicon.ico): the icon of every window class below,
     // so every top-level window of the program shows it.
@@ -177,6 +178,8 @@ private:
     // the command that is running, if any.
     void press_button(int id);
     void close_about();
+    // One timer stands for every pending callback: it is set for the earliest (or killed when
+    // none is left), a single call whether a run of callbacks scheduled none or several.
     void arm_scheduler_timer();
     void run_due_callbacks();
     // Handles one message taken from the queue; false when it was WM_QUIT.
