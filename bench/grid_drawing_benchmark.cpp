@@ -7,13 +7,21 @@
 //                     lines and labels, copied), as after a move of the overlay or on show
 //   highlight_change  the highlight moved to a neighbouring cell, drawn and copied
 //   still_sample      one pointer sample that finds the pointer in the same cell
+// A line starting with "#" is a reference beside a figure: `pointer_read` is the system's own
+// pointer query, which a still sample has to make.
+//
+// The machine's speed drifts while the figures are taken, so the figures of one size are taken
+// in rounds, each round running every figure in turn, and the floor and the drawings are copied
+// to the same window: each figure sees the same conditions as the one it is compared with.
 // Run under Wine by script/bench, on a virtual display large enough for 3840 x 2160.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "canvas_window.hpp"
@@ -27,70 +35,108 @@ using Clock = std::chrono::steady_clock;
 
 constexpr Rgb kKey = fixed_color(TRANSPARENT_KEY);
 
-void report(const char* name, int width, int height, int runs, const std::function<void()>& run) {
-    run();  // warm up: buffers, fonts, caches
+// One figure: `runs_per_round` timed runs of `run` in every round.
+struct Figure {
+    std::string name;
+    int runs_per_round;
+    std::function<void()> run;
     std::vector<double> milliseconds;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        run();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+};
+
+void take_in_rounds(int rounds, std::vector<Figure>& figures) {
+    for (Figure& figure : figures) figure.run();  // warm up: buffers, fonts, caches
+    for (int round = 0; round < rounds; ++round) {
+        for (Figure& figure : figures) {
+            for (int i = 0; i < figure.runs_per_round; ++i) {
+                const auto start = Clock::now();
+                figure.run();
+                figure.milliseconds.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+        }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
+}
+
+void report(const Figure& figure, int width, int height) {
+    std::vector<double> sorted = figure.milliseconds;
+    std::sort(sorted.begin(), sorted.end());
     const auto at = [&](double share) {
-        return milliseconds[static_cast<std::size_t>(share * static_cast<double>(runs - 1))];
+        return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
     };
-    std::printf("%s %dx%d median_ms=%.3f p10_ms=%.3f p90_ms=%.3f runs=%d\n", name, width, height,
-                at(0.5), at(0.1), at(0.9), runs);
+    std::printf("%s %dx%d median_ms=%.3f p10_ms=%.3f p90_ms=%.3f runs=%zu\n",
+                figure.name.c_str(), width, height, at(0.5), at(0.1), at(0.9), sorted.size());
     std::fflush(stdout);
 }
 
-void time_size(ScreenGridOverlay& app, int width, int height) {
-    const int runs = 300;
-    {
-        testing::PaintedWindow target(width, height, L"TavrixBenchFloor");
-        PixelBuffer buffer;
-        buffer.resize(width, height);
-        target.on_paint = [&] {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(target.window(), &paint);
-            std::fill(buffer.pixels(),
-                      buffer.pixels() + static_cast<std::ptrdiff_t>(width) * height,
-                      pixel_of(kKey));
-            BitBlt(dc, 0, 0, width, height, buffer.dc(), 0, 0, SRCCOPY);
-            EndPaint(target.window(), &paint);
-        };
-        report("floor", width, height, runs, [&] {
-            InvalidateRect(target.window(), nullptr, FALSE);
-            UpdateWindow(target.window());
-        });
+void time_drawings(int width, int height) {
+    const int rounds = 300;
+    testing::CanvasWindow canvas(width, height, stipple_form_for_this_system());
+    const grid::GridStyle style = grid::grid_style_from_settings(default_settings());
+    PixelBuffer floor_buffer;
+    floor_buffer.resize(width, height);
+    const auto paint_floor = [&] {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(canvas.window(), &paint);
+        std::fill(floor_buffer.pixels(),
+                  floor_buffer.pixels() + static_cast<std::ptrdiff_t>(width) * height,
+                  pixel_of(kKey));
+        BitBlt(dc, 0, 0, width, height, floor_buffer.dc(), 0, 0, SRCCOPY);
+        EndPaint(canvas.window(), &paint);
+    };
+    int move = 0;
+    const auto move_highlight = [&] {
+        // To the neighbour and back; the canvas copies it to the window at once.
+        canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3 + move++ % 2, 4}));
+    };
+    canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
+    UpdateWindow(canvas.window());
+    move_highlight();
+    if (GetUpdateRect(canvas.window(), nullptr, FALSE)) {
+        std::fputs("a highlight move left the window to be painted later\n", stderr);
+        std::exit(1);
     }
-    {
-        testing::CanvasWindow canvas(width, height, stipple_form_for_this_system());
-        const grid::GridStyle style = grid::grid_style_from_settings(default_settings());
-        report("full_drawing", width, height, runs, [&] {
-            canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
-            canvas.canvas().invalidate();
-            UpdateWindow(canvas.window());
-        });
-        int run = 0;
-        report("highlight_change", width, height, 4 * runs, [&] {
-            // To the neighbour and back.
-            canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3 + run++ % 2, 4}));
-            UpdateWindow(canvas.window());
-        });
-    }
-    // The program's own sample, the pointer resting in one cell of an overlay of this size.
+    std::vector<Figure> figures{
+        {"floor", 1,
+         [&] {
+             canvas.paint_instead(paint_floor);
+             InvalidateRect(canvas.window(), nullptr, FALSE);
+             UpdateWindow(canvas.window());
+             canvas.paint_instead(nullptr);
+         },
+         {}},
+        {"full_drawing", 1,
+         [&] {
+             canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
+             canvas.canvas().invalidate();
+             UpdateWindow(canvas.window());
+         },
+         {}},
+        {"highlight_change", 4, move_highlight, {}},
+    };
+    take_in_rounds(rounds, figures);
+    for (const Figure& figure : figures) report(figure, width, height);
+}
+
+// The program's own sample, the pointer resting in one cell of an overlay of this size.
+void time_still_sample(ScreenGridOverlay& app, int width, int height) {
     SetWindowPos(app.root.get(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     SetCursorPos(width / 2, height / 2);
     app._track_mouse();
     SetCursorPos(width / 2 + 3, height / 2);
     app._track_mouse();
     app.scheduler().clear();
-    report("still_sample", width, height, 20 * runs, [&] {
-        app._track_mouse();
-        app.scheduler().clear();  // the next sample it arms: one pending, as in the program
-    });
+    POINT pointer{};
+    std::vector<Figure> figures{
+        {"still_sample", 20,
+         [&] {
+             app._track_mouse();
+             app.scheduler().clear();  // the next sample it arms: one pending, as in the program
+         },
+         {}},
+        {"# pointer_read", 20, [&] { GetCursorPos(&pointer); }, {}},
+    };
+    take_in_rounds(300, figures);
+    for (const Figure& figure : figures) report(figure, width, height);
 }
 
 }  // namespace
@@ -105,8 +151,10 @@ int main() {
         app.process_pending_events();
         Sleep(10);
     }
-    time_size(app, 1920, 1080);
-    time_size(app, 3840, 2160);
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        time_drawings(width, height);
+        time_still_sample(app, width, height);
+    }
     app._close_app();
     std::error_code error;
     std::filesystem::remove_all(folder, error);

@@ -48,11 +48,13 @@ public:
     CanvasWindow(int width, int height, grid::StippleForm form)
         : window_(width, height, L"TavrixCanvasWindow"),
           canvas_(window_.window(), fixed_color(TRANSPARENT_KEY), form) {
-        window_.on_paint = [this] { canvas_.paint(); };
+        window_.on_paint = [this] { painter_instead_ ? painter_instead_() : canvas_.paint(); };
         UpdateWindow(window_.window());
     }
 
     GridCanvas& canvas() { return canvas_; }
+    // While `painter` is set, WM_PAINT runs it instead of the canvas's painting.
+    void paint_instead(std::function<void()> painter) { painter_instead_ = std::move(painter); }
     HWND window() const { return window_.window(); }
 
     std::vector<grid::DrawItem> drawing(const grid::GridStyle& style,
@@ -99,6 +101,7 @@ public:
 private:
     PaintedWindow window_;
     GridCanvas canvas_;
+    std::function<void()> painter_instead_;
 };
 
 }  // namespace tavrix::testing
