@@ -44,7 +44,7 @@ grid::StippleForm stipple_form_for_this_system() {
     // Wine's ntdll names its version; Windows' has no such function.
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-    return wine ? grid::StippleForm::columns : grid::StippleForm::tile;
+    return wine ? grid::StippleForm::rows : grid::StippleForm::tile;
 }
 
 GridCanvas::GridCanvas(HWND window, Rgb background, grid::StippleForm stipple_form)

@@ -4,13 +4,15 @@
 // when the lines, headers or labels changed (settings, size, DPI); otherwise just the old and
 // the new highlight, at once.
 //
-// Under Wine the highlight's stipple is laid down in columns of the same share of pixels
-// instead of the tiled pattern. Wine gives a colour-keyed window the shape of its non-key
-// pixels, worked out anew from the whole window whenever it is painted and sent to the X server
-// as one rectangle per run of pixels in each row: a tiled stipple is a run per dot, some 7,700
-// rectangles for one cell at 1920 x 1080 and more than the X server accepts at 4K (the program
-// died there), while columns are the same in every row and need a few hundred. Under Windows
-// the stipple is tiled, as drawn everywhere else.
+// Under Wine the highlight's stipple is laid down in whole rows, the same share of them as the
+// tile's share of pixels, instead of the tiled pattern. Wine gives a colour-keyed window the
+// shape of its non-key pixels, worked out anew from the whole window whenever it is painted and
+// sent to the X server as one rectangle per run of pixels in each row: a tiled stipple is a run
+// per dot, some 7,700 rectangles for one cell at 1920 x 1080 and more than the X server accepts
+// at 4K (the program died there). A painted row is a single run, so the highlight then costs
+// the X server about what a solid one does (whole columns, tried first, cost it nine times
+// as much at gray50). The price: under Wine the highlight shows as fine horizontal lines
+// rather than even dots. Under Windows the stipple is tiled, as drawn everywhere else.
 #pragma once
 
 #include <windows.h>

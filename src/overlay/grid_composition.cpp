@@ -25,15 +25,15 @@ Edges edges_of(const Box& box) {
     return Edges{box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
-// Which columns of a stipple's 4-pixel period are painted when the form is `columns`: the
-// tile's share of pixels (in sixteenths) spread evenly over eight columns.
-std::uint8_t column_pattern(const StippleMask& mask) {
+// Which rows of each eight are painted when the form is `rows`: the tile's share of pixels (in
+// sixteenths) spread evenly over the eight.
+std::uint8_t row_pattern(const StippleMask& mask) {
     int painted = 0;
     for (std::uint8_t row : mask) painted += std::popcount(row);
     const int eighths = painted / 2;
     std::uint8_t pattern = 0;
-    for (int x = 0; x < 8; ++x) {
-        if ((x * eighths) % 8 < eighths) pattern = static_cast<std::uint8_t>(pattern | (1 << x));
+    for (int y = 0; y < 8; ++y) {
+        if ((y * eighths) % 8 < eighths) pattern = static_cast<std::uint8_t>(pattern | (1 << y));
     }
     return pattern;
 }
@@ -68,19 +68,21 @@ void paint_highlight(PixelView target, const Edges& area, const RectangleItem& h
     const std::uint32_t fill_value = pixel_of(highlight.fill);
     const Edges part = Edges{x0, y0, x1, y1}.clipped(area);
     if (!part.empty()) {
-        // Row y paints the pixels whose column, modulo the period, is a set bit of its pattern.
-        const int period = form == StippleForm::tile ? 4 : 8;
-        const std::uint8_t columns = column_pattern(mask);
+        const std::uint8_t rows = row_pattern(mask);
         for (int y = part.y0; y < part.y1; ++y) {
-            const std::uint8_t pattern =
-                form == StippleForm::tile ? mask[static_cast<std::size_t>(y % 4)] : columns;
             std::uint32_t* row = target.row(y);
-            if (pattern == (1u << period) - 1) {
+            if (form == StippleForm::rows) {
+                if ((rows >> (y % 8)) & 1) std::fill(row + part.x0, row + part.x1, fill_value);
+                continue;
+            }
+            // Row y paints the pixels whose column, modulo 4, is a set bit of its tile row.
+            const std::uint8_t pattern = mask[static_cast<std::size_t>(y % 4)];
+            if (pattern == 0xF) {
                 std::fill(row + part.x0, row + part.x1, fill_value);
                 continue;
             }
-            for (int phase = 0; phase < period; ++phase) {
-                if ((pattern >> phase) & 1) fill_every(row, part.x0, part.x1, period, phase, fill_value);
+            for (int phase = 0; phase < 4; ++phase) {
+                if ((pattern >> phase) & 1) fill_every(row, part.x0, part.x1, 4, phase, fill_value);
             }
         }
     }

@@ -26,10 +26,10 @@ struct PixelView {
 };
 
 // How the highlight's stipple is laid down. `tile` repeats the 4 x 4 pattern from the canvas
-// origin. `columns` paints the same share of the pixels in whole columns, the same in every
-// row; a colour-keyed window whose shape is built row by row from its pixels (Wine's) then
-// needs a few rectangles for the highlight instead of one per dot.
-enum class StippleForm { tile, columns };
+// origin. `rows` paints the same share of the pixels in whole rows of the highlight, spread
+// evenly over every eight rows; a colour-keyed window whose shape is built row by row from its
+// pixels (Wine's) then needs a rectangle for each painted row instead of one per dot.
+enum class StippleForm { tile, rows };
 
 // Where a highlight paints: its rectangle widened by the outline, which is centred on the
 // rectangle's edges.

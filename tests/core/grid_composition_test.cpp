@@ -72,13 +72,13 @@ TEST(HighlightBounds, TheRectangleWidenedByItsCentredOutline) {
     EXPECT_EQ(clipped_to_canvas(Box{2000, 0, 10, 10}, 1920, 1080).width, 0);
 }
 
-TEST(StippleForms, ColumnsPaintTheTilesShareInEveryRow) {
+TEST(StippleForms, RowsPaintTheTilesShareInWholeRows) {
     for (const auto& [name, sixteenths] :
          std::vector<std::pair<std::string, int>>{{"gray12", 2}, {"gray25", 4}, {"gray50", 8},
                                                   {"gray75", 12}, {"", 16}}) {
         const RectangleItem highlight{0.0, 0.0, 64.0, 32.0, Rgb{255, 214, 10}, name,
                                       Rgb{255, 214, 10}, 3};
-        for (StippleForm form : {StippleForm::tile, StippleForm::columns}) {
+        for (StippleForm form : {StippleForm::tile, StippleForm::rows}) {
             Pixels canvas(80, 48);
             std::fill(canvas.data.begin(), canvas.data.end(), kKey);
             const FixedLayer none = fixed_layer_of(canvas.view(), kKey);
@@ -88,10 +88,11 @@ TEST(StippleForms, ColumnsPaintTheTilesShareInEveryRow) {
                 for (int x = 8; x < 56; ++x) painted += canvas.data[y * 80 + x] == 0xFFD60A;
             }
             EXPECT_EQ(painted, 16 * 48 * sixteenths / 16) << name;
-            if (form == StippleForm::columns) {
-                for (int y = 9; y < 24; ++y) {
-                    EXPECT_TRUE(std::equal(&canvas.data[8 * 80 + 8], &canvas.data[8 * 80 + 56],
-                                           &canvas.data[y * 80 + 8]))
+            if (form == StippleForm::rows) {
+                for (int y = 8; y < 24; ++y) {
+                    const auto row = canvas.data.begin() + y * 80;
+                    EXPECT_TRUE(std::all_of(row + 8, row + 56,
+                                            [&](std::uint32_t pixel) { return pixel == row[8]; }))
                         << name << " row " << y;
                 }
             }
@@ -106,7 +107,7 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
     std::mt19937 random(20261218);
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1920, 1080}, {3840, 2160}}) {
         for (int line_width : {1, 2, 9}) {
-            for (StippleForm form : {StippleForm::tile, StippleForm::columns}) {
+            for (StippleForm form : {StippleForm::tile, StippleForm::rows}) {
                 const GridStyle style =
                     style_with("{\"line_width\": " + std::to_string(line_width) + "}");
                 const FixedLayer layer = fixed_layer_for(

@@ -27,18 +27,18 @@ cell_middle() {
 }
 
 # painted_in NAME: whether a pixel of the cell's interior that every stipple paints (under Wine
-# the stipples are columns with a period of 8, all painting the columns at multiples of 8)
+# the stipples are whole rows with a period of 8, all painting the rows at multiples of 8)
 # shows the highlight.
 painted_in() {
     set -- $(cell_box "$1")
-    [ "$(screen_pixel $((($1 + 47) / 8 * 8)) $(($2 + 60)))" = "$highlight" ]
+    [ "$(screen_pixel $(($1 + 47)) $((($2 + 60) / 8 * 8)))" = "$highlight" ]
 }
 
 # Through neighbours, across the screen and back, ending in D6; none under the control window.
 PATH_CELLS=(D5 E5 E6 G10 G9 A10 B10 G2 F2 F3 A5 A6 C8 C7 F9 E9 B3 C3 G6 D6)
 LAST=${PATH_CELLS[-1]}
 
-# The stipples, each with how many columns of eight it paints under Wine.
+# The stipples, each with how many rows of eight it paints under Wine.
 STIPPLES=("gray12 1" "gray25 2" "gray50 4" "gray75 6" " 8")
 
 start_backdrop 204060
@@ -78,19 +78,19 @@ for entry in "${STIPPLES[@]}"; do
             -format '%[fx:int(mean*w*h+0.5)]' info:)
         [ "$gaps" -eq 0 ] || fail "$name: the outline of $LAST has $gaps gaps along the edge at $1,$2"
     done
-    # Inside, away from the labels: 120 x 60 pixels, 15 periods of the columns in each row.
-    interior="$((left + 40)) $((top + 40)) 120 60"
+    # Inside, away from the labels: 120 x 64 pixels, 8 periods of the rows.
+    interior="$((left + 40)) $((top + 40)) 120 64"
     fill=$(count_colour "$shot" $interior $highlight)
     below=$(count_colour "$shot" $interior $backdrop)
-    [ "$fill" -eq $((15 * eighths * 60)) ] && [ "$below" -eq $((7200 - fill)) ] ||
-        fail "$name: $fill highlight and $below pixels of the program below of 7200 in $LAST, not $((15 * eighths * 60)) and $((7200 - 15 * eighths * 60))"
-    # Columns: every row the same.
+    [ "$fill" -eq $((8 * eighths * 120)) ] && [ "$below" -eq $((7680 - fill)) ] ||
+        fail "$name: $fill highlight and $below pixels of the program below of 7680 in $LAST, not $((8 * eighths * 120)) and $((7680 - 8 * eighths * 120))"
+    # Rows: every column the same, so each row is painted whole or not at all.
     set -- $interior
-    rows_differ=$(/usr/bin/convert "$shot" -crop "${3}x${4}+${1}+${2}" +repage \
-        \( +clone -crop "${3}x1+0+0" +repage -sample "${3}x${4}!" \) -metric AE -compare \
+    columns_differ=$(/usr/bin/convert "$shot" -crop "${3}x${4}+${1}+${2}" +repage \
+        \( +clone -crop "1x${4}+0+0" +repage -sample "${3}x${4}!" \) -metric AE -compare \
         -format '%[distortion]' info:)
-    [ "$rows_differ" = 0 ] || fail "$name: the rows of the stipple in $LAST differ in $rows_differ pixels"
-    pass "$name: $LAST shows the outline and $eighths/8 of its pixels in highlight, in columns over the program below, and nothing of it shows elsewhere"
+    [ "$columns_differ" = 0 ] || fail "$name: the rows of the stipple in $LAST are not whole: $columns_differ pixels differ"
+    pass "$name: $LAST shows the outline and $eighths/8 of its pixels in highlight, in whole rows over the program below, and nothing of it shows elsewhere"
 
     xdotool windowactivate --sync "$(control_window)" key Escape
     wait_for_exit >/dev/null

@@ -69,9 +69,9 @@ pass "the last pixel column and row belong to G10"
 cell_corner() {  # NAME: "LEFT TOP" of the cell labelled NAME (B7: column B, row 7)
     echo $((($(printf %d "'${1:0:1}") - 65) * 200)) $(((${1:1} - 1) * 100))
 }
-painted_in() {  # NAME: a pixel of the stipple's columns, clear of the labels, shows the highlight
+painted_in() {  # NAME: a pixel of a painted row of the stipple, clear of the labels, shows the highlight
     set -- $(cell_corner "$1")
-    [ "$(screen_pixel $(($1 + 40)) $(($2 + 30)))" = "$highlight" ]
+    [ "$(screen_pixel $(($1 + 40)) $((($2 + 32) / 8 * 8)))" = "$highlight" ]
 }
 for cell in F10 E10 E9 D9 D8 C8 B8 A8 A7 A6 B6 G3 G4 F4 E4 E3 D3 C3 B3 A3 A10 G5 F5 F6 E6 D6 D7 C7 B7 C6; do
     set -- $(cell_corner "$cell")

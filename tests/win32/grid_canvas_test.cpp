@@ -85,7 +85,7 @@ TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
     std::mt19937 random(1218);
     const char* stipples[] = {"gray12", "gray25", "gray50", "gray75", ""};
     for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-        for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::columns}) {
+        for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::rows}) {
             for (int line_width : {1, 2, 9}) {
                 CanvasWindow test(width, height, form);
                 GridPainter whole;
