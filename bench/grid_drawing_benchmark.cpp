@@ -63,8 +63,8 @@ void report(const Figure& figure, int width, int height) {
     const auto at = [&](double share) {
         return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
     };
-    std::printf("%s %dx%d median_ms=%.3f p10_ms=%.3f p90_ms=%.3f runs=%zu\n",
-                figure.name.c_str(), width, height, at(0.5), at(0.1), at(0.9), sorted.size());
+    std::printf("%s %dx%d median_ms=%.3f p10_ms=%.3f p90_ms=%.3f runs=%zu\n", figure.name.c_str(),
+                width, height, at(0.5), at(0.1), at(0.9), sorted.size());
     std::fflush(stdout);
 }
 
@@ -96,7 +96,8 @@ void time_drawings(int width, int height) {
         std::exit(1);
     }
     std::vector<Figure> figures{
-        {"floor", 1,
+        {"floor",
+         1,
          [&] {
              canvas.paint_instead(paint_floor);
              InvalidateRect(canvas.window(), nullptr, FALSE);
@@ -104,7 +105,8 @@ void time_drawings(int width, int height) {
              canvas.paint_instead(nullptr);
          },
          {}},
-        {"full_drawing", 1,
+        {"full_drawing",
+         1,
          [&] {
              canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
              canvas.canvas().invalidate();
@@ -127,7 +129,8 @@ void time_still_sample(ScreenGridOverlay& app, int width, int height) {
     app.scheduler().clear();
     POINT pointer{};
     std::vector<Figure> figures{
-        {"still_sample", 20,
+        {"still_sample",
+         20,
          [&] {
              app._track_mouse();
              app.scheduler().clear();  // the next sample it arms: one pending, as in the program

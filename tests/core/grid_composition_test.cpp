@@ -39,10 +39,12 @@ FixedLayer fixed_layer_for(const std::vector<DrawItem>& items, int width, int he
         if (const auto* line = std::get_if<LineItem>(&item)) paint_line(drawn.view(), *line);
         if (const auto* text = std::get_if<TextItem>(&item)) {
             const int w = 7 * static_cast<int>(text->text.size());
-            const int x = static_cast<int>(text->x) - (text->anchor == Anchor::bottom_right ? w : 0);
-            const int y = static_cast<int>(text->y) - (text->anchor == Anchor::bottom_right ? 12 : 0);
-            paint_line(drawn.view(), LineItem{double(x), y + 6.0, double(x + w), y + 6.0,
-                                              text->color, 12});
+            const int x =
+                static_cast<int>(text->x) - (text->anchor == Anchor::bottom_right ? w : 0);
+            const int y =
+                static_cast<int>(text->y) - (text->anchor == Anchor::bottom_right ? 12 : 0);
+            paint_line(drawn.view(),
+                       LineItem{double(x), y + 6.0, double(x + w), y + 6.0, text->color, 12});
         }
     }
     return fixed_layer_of(drawn.view(), kKey);
@@ -73,11 +75,10 @@ TEST(HighlightBounds, TheRectangleWidenedByItsCentredOutline) {
 }
 
 TEST(StippleForms, RowsPaintTheTilesShareInWholeRows) {
-    for (const auto& [name, sixteenths] :
-         std::vector<std::pair<std::string, int>>{{"gray12", 2}, {"gray25", 4}, {"gray50", 8},
-                                                  {"gray75", 12}, {"", 16}}) {
-        const RectangleItem highlight{0.0, 0.0, 64.0, 32.0, Rgb{255, 214, 10}, name,
-                                      Rgb{255, 214, 10}, 3};
+    for (const auto& [name, sixteenths] : std::vector<std::pair<std::string, int>>{
+             {"gray12", 2}, {"gray25", 4}, {"gray50", 8}, {"gray75", 12}, {"", 16}}) {
+        const RectangleItem highlight{
+            0.0, 0.0, 64.0, 32.0, Rgb{255, 214, 10}, name, Rgb{255, 214, 10}, 3};
         for (StippleForm form : {StippleForm::tile, StippleForm::rows}) {
             Pixels canvas(80, 48);
             std::fill(canvas.data.begin(), canvas.data.end(), kKey);
@@ -105,7 +106,8 @@ TEST(StippleForms, RowsPaintTheTilesShareInWholeRows) {
 TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
     const std::vector<std::string> stipples{"gray12", "gray25", "gray50", "gray75", ""};
     std::mt19937 random(20261218);
-    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1920, 1080}, {3840, 2160}}) {
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{1920, 1080}, {3840, 2160}}) {
         for (int line_width : {1, 2, 9}) {
             for (StippleForm form : {StippleForm::tile, StippleForm::rows}) {
                 const GridStyle style =
@@ -119,7 +121,8 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
                     // Neighbours, far cells, out of the canvas and back, other stipples.
                     std::optional<Cell> cell;
                     if (random() % 5 != 0) {
-                        cell = Cell{static_cast<int>(random() % 7), static_cast<int>(random() % 10)};
+                        cell =
+                            Cell{static_cast<int>(random() % 7), static_cast<int>(random() % 10)};
                     }
                     GridStyle step_style = style;
                     step_style.highlight_stipple = stipples[random() % stipples.size()];
@@ -146,15 +149,17 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
 TEST(Composition, LinesAndLabelsLieOverTheHighlight) {
     const int width = 700;
     const int height = 500;
-    const auto items = grid_drawing(width, height, style_with("{\"highlight_opacity_stipple\": \"\"}"),
-                                    Cell{1, 1}, fixed_width);
+    const auto items =
+        grid_drawing(width, height, style_with("{\"highlight_opacity_stipple\": \"\"}"), Cell{1, 1},
+                     fixed_width);
     const FixedLayer layer = fixed_layer_for(items, width, height);
     Pixels canvas(width, height);
-    compose(canvas.view(), Box{0, 0, width, height}, kKey, highlight_in(items),
-            StippleForm::tile, layer);
-    EXPECT_EQ(canvas.data[75 * width + 100], 0x00FF9Cu);  // the line at B2's left edge, over the outline
+    compose(canvas.view(), Box{0, 0, width, height}, kKey, highlight_in(items), StippleForm::tile,
+            layer);
+    EXPECT_EQ(canvas.data[75 * width + 100],
+              0x00FF9Cu);  // the line at B2's left edge, over the outline
     EXPECT_EQ(canvas.data[75 * width + 150], 0xFFD60Au);  // the solid fill
-    EXPECT_EQ(canvas.data[75 * width + 350], kKey);        // outside the highlight
+    EXPECT_EQ(canvas.data[75 * width + 350], kKey);       // outside the highlight
 }
 
 }  // namespace

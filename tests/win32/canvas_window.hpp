@@ -23,8 +23,8 @@ public:
         : class_(class_name, forward_to_owner<PaintedWindow, &PaintedWindow::on_message>, nullptr,
                  ClassIcons{}),
           window_(CreateWindowExW(WS_EX_TOPMOST, class_.name(), L"Painting", WS_POPUP | WS_VISIBLE,
-                                  0, 0, width, height, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), this)) {}
+                                  0, 0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  this)) {}
 
     HWND window() const { return window_.get(); }
     std::function<void()> on_paint;  // for WM_PAINT
