@@ -1,6 +1,6 @@
 #include "panel/color_dialog.hpp"
 
-#include <commdlg.h>
+#include "shell/system_library.hpp"
 
 namespace tavrix {
 
@@ -18,6 +18,11 @@ UINT_PTR CALLBACK set_title_on_open(HWND dialog, UINT message, WPARAM, LPARAM lp
 }  // namespace
 
 std::optional<Rgb> ColorDialog::choose(HWND owner, Rgb initial) {
+    if (choose_color_ == nullptr) {
+        library_ = load_system_library(L"comdlg32.dll");
+        choose_color_ = find_function<decltype(&ChooseColorW)>(library_.get(), "ChooseColorW");
+        if (choose_color_ == nullptr) return std::nullopt;
+    }
     CHOOSECOLORW options{};
     options.lStructSize = sizeof(options);
     options.hwndOwner = owner;
@@ -26,7 +31,7 @@ std::optional<Rgb> ColorDialog::choose(HWND owner, Rgb initial) {
     options.Flags = CC_FULLOPEN | CC_RGBINIT | CC_ANYCOLOR | CC_ENABLEHOOK;
     options.lCustData = reinterpret_cast<LPARAM>(title_.c_str());
     options.lpfnHook = set_title_on_open;
-    if (!ChooseColorW(&options)) return std::nullopt;
+    if (!choose_color_(&options)) return std::nullopt;
     return from_colorref(options.rgbResult);
 }
 

@@ -1,14 +1,19 @@
 // The system colour dialog, fully opened (red, green and blue fields shown), modal over its
-// owner, with a title of the program's own.
+// owner, with a title of the program's own. Its library (with the printing support that comes
+// with it, some 5 MB under Wine) is loaded the first time the dialog opens: most runs never
+// open it.
 #pragma once
 
 #include <windows.h>
+// after windows.h, which it needs
+#include <commdlg.h>
 
 #include <array>
 #include <optional>
 #include <string>
 
 #include "shell/hex_color.hpp"
+#include "shell/win32_handles.hpp"
 
 namespace tavrix {
 
@@ -16,12 +21,14 @@ class ColorDialog {
 public:
     explicit ColorDialog(std::wstring title) : title_(std::move(title)) {}
 
-    // The chosen colour, or nothing when the dialog was cancelled.
+    // The chosen colour, or nothing when the dialog was cancelled (or could not be opened).
     std::optional<Rgb> choose(HWND owner, Rgb initial);
 
 private:
     std::wstring title_;
     std::array<COLORREF, 16> custom_colors_{};  // kept from one opening to the next
+    LibraryHandle library_;
+    decltype(&ChooseColorW) choose_color_ = nullptr;
 };
 
 }  // namespace tavrix

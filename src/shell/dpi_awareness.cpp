@@ -1,24 +1,12 @@
 #include "shell/dpi_awareness.hpp"
 
-#include "shell/win32_handles.hpp"
+#include "shell/system_library.hpp"
 
 namespace tavrix {
 
 namespace {
 
 constexpr int kPerMonitorDpiAware = 2;
-
-// System libraries are loaded from the system directory only, never from the executable's
-// folder or the current directory.
-LibraryHandle load_system_library(const wchar_t* name) {
-    return LibraryHandle(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-}
-
-template <typename Function>
-Function find_function(HMODULE module, const char* name) {
-    if (module == nullptr) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 }  // namespace
 

@@ -2,7 +2,10 @@
 // information, where DLLs come from, and one running program per settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "shell/dll_search.hpp"
 #include "shell/single_instance.hpp"
@@ -44,6 +47,36 @@ TEST(Executable, VersionInformationNamesTheProgram) {
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
 }
 
+// The DLLs the executable's import table names, lower case, as Windows loads them at start.
+std::vector<std::string> imported_libraries(const wchar_t* path) {
+    std::vector<std::string> names;
+    const HMODULE image = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (image == nullptr) return names;
+    // The low bits of such a handle only mark it as a resource image.
+    const auto* base =
+        reinterpret_cast<const BYTE*>(reinterpret_cast<ULONG_PTR>(image) & ~ULONG_PTR{3});
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const auto* entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         imports.Size != 0 && entry->Name != 0; ++entry) {
+        std::string name = reinterpret_cast<const char*>(base + entry->Name);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    FreeLibrary(image);
+    return names;
+}
+
+TEST(Executable, LoadsTheColourDialogsLibraryOnlyWhenTheDialogOpens) {
+    // comdlg32 brings the printing support with it (some 5 MB under Wine).
+    const std::vector<std::string> names = imported_libraries(TAVRIX_EXE);
+    ASSERT_NE(std::find(names.begin(), names.end(), "user32.dll"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "comdlg32.dll"), names.end());
+}
+
 TEST(Executable, ManifestDeclaresPerMonitorAwarenessCommonControlsAndAsInvoker) {
     const HMODULE exe = LoadLibraryExW(TAVRIX_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
@@ -52,8 +85,9 @@ TEST(Executable, ManifestDeclaresPerMonitorAwarenessCommonControlsAndAsInvoker) 
     const auto* text = static_cast<const char*>(LockResource(LoadResource(exe, found)));
     const std::string manifest(text, SizeofResource(exe, found));
     FreeLibrary(exe);
-    for (const char* part : {"PerMonitorV2, PerMonitor", "true/pm", "Microsoft.Windows.Common-Controls",
-                             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "asInvoker"}) {
+    for (const char* part :
+         {"PerMonitorV2, PerMonitor", "true/pm", "Microsoft.Windows.Common-Controls",
+          "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "asInvoker"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
 }
