@@ -111,10 +111,12 @@ button_text() {
         index(t, prefix) == 1 { print t; exit }'
 }
 
-# click_button TEXT [TITLE]: clicks the middle of the button reading TEXT, as a person would.
+# click_button TEXT [TITLE]: clicks the middle of the button reading TEXT, as a person would,
+# waiting a little for it as a person would.
 click_button() {
     local box
-    box=$(button_box "$@") || fail "no button \"$1\" in the window \"${2:-Tavrix}\""
+    wait_until 5 "box=\$(button_box $(printf '%q ' "$@"))" ||
+        fail "no button \"$1\" in the window \"${2:-Tavrix}\", only: $(buttons "${2:-Tavrix}" | cut -d' ' -f5- | paste -sd'|')"
     set -- $box
     xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
 }
