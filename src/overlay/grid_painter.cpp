@@ -66,7 +66,8 @@ double GridPainter::text_width(const grid::FontSpec& font, std::string_view text
     SIZE size{};
     GetTextExtentPoint32W(measure_dc_.get(), wide_text.c_str(), static_cast<int>(wide_text.size()),
                           &size);
-    text_widths_.emplace(std::make_tuple(font.family, font.points, dpi, std::string(text)), size.cx);
+    text_widths_.emplace(std::make_tuple(font.family, font.points, dpi, std::string(text)),
+                         size.cx);
     return size.cx;
 }
 
@@ -87,7 +88,7 @@ void GridPainter::paint_text(const grid::TextItem& text, UINT dpi) {
             break;
     }
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(text.color.red, text.color.green, text.color.blue));
+    SetTextColor(dc, to_colorref(text.color));
     TextOutW(dc, to_pixel(left), to_pixel(top), wide_text.c_str(),
              static_cast<int>(wide_text.size()));
 }
@@ -121,17 +122,8 @@ void GridPainter::compose(const Box& area, const grid::RectangleItem* highlight,
 
 void GridPainter::copy(HDC target, const Box& area) const {
     if (!buffer_) return;
-    BitBlt(target, area.left, area.top, area.width, area.height, buffer_.dc(), area.left,
-           area.top, SRCCOPY);
-}
-
-void GridPainter::paint(HDC target, int width, int height, Rgb background,
-                        const std::vector<grid::DrawItem>& items, UINT dpi,
-                        grid::StippleForm form) {
-    if (!prepare(width, height, background, items, dpi)) return;
-    const Box whole{0, 0, width, height};
-    compose(whole, highlight_of(items), form);
-    copy(target, whole);
+    BitBlt(target, area.left, area.top, area.width, area.height, buffer_.dc(), area.left, area.top,
+           SRCCOPY);
 }
 
 }  // namespace tavrix

@@ -30,9 +30,9 @@ public:
     GridPainter& operator=(const GridPainter&) = delete;
     ~GridPainter();
 
-    // Draws `fixed_items` (lines and texts, no highlight) over `background` on a canvas of
-    // `width` x `height`, with fonts sized for `dpi`, and keeps what they paint. False when no
-    // buffer of that size can be had.
+    // Draws the lines and texts among `items` (not the highlight) over `background` on a canvas
+    // of `width` x `height`, with fonts sized for `dpi`, and keeps what they paint. False when
+    // no buffer of that size can be had.
     bool prepare(int width, int height, Rgb background, const std::vector<grid::DrawItem>& items,
                  UINT dpi);
 
@@ -42,12 +42,6 @@ public:
 
     // Copies `area` of the buffer to the same place of `target`.
     void copy(HDC target, const Box& area) const;
-
-    // A whole drawing at once: prepares the fixed items, composes everything with the
-    // highlight among `items` and copies it to `target`.
-    void paint(HDC target, int width, int height, Rgb background,
-               const std::vector<grid::DrawItem>& items, UINT dpi,
-               grid::StippleForm form = grid::StippleForm::tile);
 
     double text_width(const grid::FontSpec& font, std::string_view text, UINT dpi);
 

@@ -12,8 +12,6 @@ namespace {
 // Inside the button's edge, where the keyboard focus cue is drawn.
 constexpr int kFocusCueInset = 3;
 
-COLORREF colorref(Rgb color) { return RGB(color.red, color.green, color.blue); }
-
 bool is_button(HWND window) {
     wchar_t class_name[16] = {};
     GetClassNameW(window, class_name, 16);
@@ -38,11 +36,10 @@ FontHandle create_ui_font(std::wstring_view family, int points, UINT dpi) {
 }
 
 HWND create_flat_button(HWND parent, int id, std::string_view text, HFONT font) {
-    const HWND button =
-        CreateWindowExW(0, L"BUTTON", wide(text).c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0, 0, 0, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                        GetModuleHandleW(nullptr), nullptr);
+    const HWND button = CreateWindowExW(
+        0, L"BUTTON", wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0,
+        0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+        nullptr);
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return button;
 }
@@ -59,13 +56,14 @@ void paint_flat_button(const DRAWITEMSTRUCT& item, const FlatButtonColors& color
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     HDC dc = item.hDC;
     RECT area = item.rcItem;
-    const BrushHandle face(CreateSolidBrush(colorref(pressed ? colors.pressed_face : colors.face)));
+    const BrushHandle face(
+        CreateSolidBrush(to_colorref(pressed ? colors.pressed_face : colors.face)));
     FillRect(dc, &area, face.get());
 
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     const SelectionScope selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colorref(pressed ? colors.pressed_text : colors.text));
+    SetTextColor(dc, to_colorref(pressed ? colors.pressed_text : colors.text));
     const std::wstring text = window_text(item.hwndItem);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -79,7 +77,7 @@ void paint_flat_button(const DRAWITEMSTRUCT& item, const FlatButtonColors& color
 void paint_panel_border(HDC dc, HWND window) {
     RECT client{};
     GetClientRect(window, &client);
-    const BrushHandle border(CreateSolidBrush(colorref(kPanelBorderColor)));
+    const BrushHandle border(CreateSolidBrush(to_colorref(kPanelBorderColor)));
     FrameRect(dc, &client, border.get());
 }
 

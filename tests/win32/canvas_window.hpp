@@ -1,5 +1,6 @@
 // Windows for the tests and benchmarks of the painting: a plain topmost popup painted by a
-// function, and one painted by a canvas, as the overlay is.
+// function, and one painted by a canvas, as the overlay is; and one whole drawing, what such a
+// window must show.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,17 @@
 #include "shell/window_class.hpp"
 
 namespace tavrix::testing {
+
+// One whole drawing of `items` by `painter`, copied to `target`: the fixed items prepared, the
+// whole canvas composed with the highlight among them.
+inline void paint_whole_drawing(GridPainter& painter, HDC target, int width, int height,
+                                Rgb background, const std::vector<grid::DrawItem>& items, UINT dpi,
+                                grid::StippleForm form = grid::StippleForm::tile) {
+    if (!painter.prepare(width, height, background, items, dpi)) return;
+    const Box whole{0, 0, width, height};
+    painter.compose(whole, highlight_of(items), form);
+    painter.copy(target, whole);
+}
 
 class PaintedWindow {
 public:

@@ -42,10 +42,10 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
     struct Move {
         std::optional<grid::Cell> from, to;
     };
-    for (const Move& move : {Move{std::nullopt, grid::Cell{3, 3}},  // into the canvas
+    for (const Move& move : {Move{std::nullopt, grid::Cell{3, 3}},      // into the canvas
                              Move{grid::Cell{3, 3}, grid::Cell{4, 3}},  // to a neighbour
                              Move{grid::Cell{4, 3}, grid::Cell{0, 9}},  // far away
-                             Move{grid::Cell{0, 9}, std::nullopt}}) {  // out again
+                             Move{grid::Cell{0, 9}, std::nullopt}}) {   // out again
         const auto before = test.drawing("{}", move.from);
         canvas.set_items(before);
         UpdateWindow(test.window());
@@ -65,8 +65,9 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
         const std::vector<std::uint32_t> shown = test.pixels();
         for (int y = 5; y < 1000; y += 50) {
             for (int x = 5; x < 1400; x += 50) {
-                const bool repainted = std::any_of(changed.begin(), changed.end(),
-                                                   [&](const Box& box) { return inside(box, x, y); });
+                const bool repainted =
+                    std::any_of(changed.begin(), changed.end(),
+                                [&](const Box& box) { return inside(box, x, y); });
                 EXPECT_EQ(shown[static_cast<std::size_t>(y) * 1400 + x] == 0x01FF01u, !repainted)
                     << x << "," << y;
             }
@@ -103,9 +104,11 @@ TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
                     const auto items = test.drawing(settings, cell);
                     test.canvas().set_items(items);
                     UpdateWindow(test.window());
-                    whole.paint(expected.dc(), width, height, kKey, items, 96, form);
+                    testing::paint_whole_drawing(whole, expected.dc(), width, height, kKey, items,
+                                                 96, form);
                     GdiFlush();
-                    ASSERT_EQ(test.pixels(), CanvasWindow::masked(expected.pixels(), width * height))
+                    ASSERT_EQ(test.pixels(),
+                              CanvasWindow::masked(expected.pixels(), width * height))
                         << width << "x" << height << " line_width " << line_width << " step "
                         << step;
                 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "canvas_window.hpp"
 #include "shell/settings.hpp"
 
 namespace tavrix {
@@ -29,7 +30,7 @@ public:
                                               [this](const grid::FontSpec& f, std::string_view t) {
                                                   return painter_.text_width(f, t, 96);
                                               });
-        painter_.paint(target_.dc(), width_, height_, kKey, items, 96);
+        testing::paint_whole_drawing(painter_, target_.dc(), width_, height_, kKey, items, 96);
         GdiFlush();
     }
 
