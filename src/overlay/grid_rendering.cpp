@@ -1,4 +1,5 @@
-// Drawing the grid on the overlay's canvas, from scratch every time.
+// Drawing the grid on the overlay's canvas: every drawing hands the canvas the whole list of
+// items, and the canvas paints again what changed.
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix {

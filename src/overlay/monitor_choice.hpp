@@ -1,5 +1,6 @@
-// The monitors found at start and the choice among them: the one named by the settings,
-// clamped into the list, and the next one after it, wrapping to the first.
+// The monitor list (found at start and again after each display change) and the choice among
+// them: the one named by the settings, clamped into the list, and the next one after it,
+// wrapping to the first.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,7 @@
-// Where things go in the control window and the About window, in pixels.
-//
-// Control window: a panel with a 1-pixel border and 10 pixels of padding, holding the logo (if
-// there is one) at the left, 12 pixels of gap after it, and the button row. Both sit in one
-// row, centred vertically; the window takes the panel's size. Each button is its text plus 12
-// pixels left and right and 8 above and below, 8 pixels from the next one.
-//
-// About window: a frame with a 1-pixel border and 14 pixels of padding, holding the
-// description, the credit line (with 10 pixels above and below it) and the Close button,
-// aligned right, 4 pixels below the credit line.
+// Where things go in the control window and the About window, in pixels, from the measured
+// texts. The control window is a bordered panel with the logo (if there is one) and the row
+// of buttons side by side, centred vertically; the About window a bordered frame with the
+// description, the credit line and, aligned right, the Close button, one below the other.
 #pragma once
 
 #include <optional>

@@ -3,7 +3,8 @@
 // The constructor loads the settings, finds the monitors, creates the overlay window with its
 // canvas and the control window, and schedules the first drawing, the click-through styles and
 // the first pointer sample. `run` is the event loop; everything afterwards happens in its
-// callbacks on this one thread. `_close_app` is the single way out.
+// callbacks on this one thread. Every request to end goes to `_close_app`; the loop ends when
+// the overlay window is destroyed, whatever destroyed it (WM_DESTROY).
 //
 // The operations are defined beside the subsystem they belong to:
 //   src/shell    start-up, event loop, shutdown, settings, icon and logo

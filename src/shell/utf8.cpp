@@ -6,8 +6,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one sequence at `pos`. With `allow_surrogates` false, it rejects what strict
-// UTF-8 rejects. Returns the code point and advances `pos`, or returns nothing.
+// Decodes the sequence at `pos` into `out` and moves `pos` past it; false, with `pos` left
+// where it was, when no well-formed sequence starts there. With `allow_surrogates` false, it
+// rejects what strict UTF-8 rejects.
 bool decode_one(std::string_view text, std::size_t& pos, char32_t& out, bool allow_surrogates) {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
