@@ -71,6 +71,10 @@ Value Value::from_integer_text(std::string_view digits) {
 
 Value Value::from_fractional(double value) { return Value(Storage(value)); }
 
+Value Value::from_fractional_beyond_range(std::string_view literal) {
+    return Value(Storage(detail::Boxed<HugeFractional>(HugeFractional{std::string(literal)})));
+}
+
 Value Value::from_string(std::string utf8) {
     if (utf8.empty()) return Value(Storage(detail::Boxed<std::string>()));
     return Value(Storage(detail::Boxed<std::string>(std::move(utf8))));
@@ -92,15 +96,28 @@ Value Value::empty_object() { return Value(Storage(detail::Boxed<Object>())); }
 Value Value::empty_array() { return Value(Storage(detail::Boxed<Array>())); }
 
 Value::Kind Value::kind() const {
-    static constexpr Kind kinds[] = {Kind::null,       Kind::boolean, Kind::integer, Kind::integer,
-                                     Kind::fractional, Kind::string,  Kind::array,   Kind::object};
+    static constexpr Kind kinds[] = {Kind::null,    Kind::boolean,    Kind::integer,
+                                     Kind::integer, Kind::fractional, Kind::fractional,
+                                     Kind::string,  Kind::array,      Kind::object};
     static_assert(std::size(kinds) == std::variant_size_v<Storage>);
     return kinds[storage_.index()];
 }
 
 bool Value::boolean() const { return std::get<bool>(storage_); }
 
-double Value::fractional() const { return std::get<double>(storage_); }
+double Value::fractional() const {
+    if (const auto* huge = std::get_if<detail::Boxed<HugeFractional>>(&storage_)) {
+        return huge->get().literal[0] == '-' ? -INFINITY : INFINITY;
+    }
+    return std::get<double>(storage_);
+}
+
+std::string Value::fractional_text() const {
+    if (const auto* huge = std::get_if<detail::Boxed<HugeFractional>>(&storage_)) {
+        return huge->get().literal;
+    }
+    return format_fractional(std::get<double>(storage_));
+}
 
 std::string Value::integer_text() const {
     if (const long long* value = std::get_if<long long>(&storage_)) return std::to_string(*value);
@@ -482,9 +499,10 @@ private:
         const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(),
                                                   value, std::chars_format::general);
         if (error == std::errc::result_out_of_range) {
-            const bool negative = literal[0] == '-';
-            const double magnitude = overflow_direction(literal) > 0 ? INFINITY : 0.0;
-            value = negative ? -magnitude : magnitude;
+            // Written back as Infinity, a number too large would make the file invalid JSON.
+            if (overflow_direction(literal) > 0)
+                return Value::from_fractional_beyond_range(literal);
+            value = literal[0] == '-' ? -0.0 : 0.0;
         } else if (error != std::errc() || end != literal.data() + literal.size()) {
             return std::nullopt;
         }
@@ -529,7 +547,7 @@ void append_value(std::string& out, const Value& value, int level, std::string_v
         case Value::Kind::null: out += "null"; return;
         case Value::Kind::boolean: out += value.boolean() ? "true" : "false"; return;
         case Value::Kind::integer: out += value.integer_text(); return;
-        case Value::Kind::fractional: out += format_fractional(value.fractional()); return;
+        case Value::Kind::fractional: out += value.fractional_text(); return;
         case Value::Kind::string: append_escaped_string(out, value.text()); return;
         case Value::Kind::array: {
             const Array& items = value.items();

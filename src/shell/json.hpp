@@ -1,12 +1,14 @@
 // The JSON values of config.json, with the reader and the writer of its exact text form.
 //
 // Objects keep their members in insertion order, a key read twice keeps its first place and
-// its last value, integers keep every digit, and NaN / Infinity / -Infinity are read and
-// written as the bare tokens. Strings are UTF-8 inside; an escaped lone surrogate (\ud800)
-// is kept as its three-byte generalised UTF-8 form so that it is written back unchanged.
+// its last value, integers keep every digit, a fractional number too large for a double keeps
+// the text it was read with (so that the file stays valid JSON), and NaN / Infinity /
+// -Infinity are read and written as the bare tokens. Strings are UTF-8 inside; an escaped lone
+// surrogate (\ud800) is kept as its three-byte generalised UTF-8 form so that it is written back
+// unchanged.
 //
 // A value is two machine words: null, truth values, integers within 64 bits and fractional
-// numbers sit in it; strings, longer integers, arrays and objects live on the heap, except
+// numbers sit in it; strings, longer numbers, arrays and objects live on the heap, except
 // when empty. Reading a document and laying one object over another take time in proportion
 // to their size.
 #pragma once
@@ -72,6 +74,9 @@ public:
     // Decimal digits with an optional leading '-' and no leading zeros, of any length.
     static Value from_integer_text(std::string_view digits);
     static Value from_fractional(double value);
+    // A number literal with a point or an exponent whose value lies beyond a double's range
+    // ("1e400", "-2.5E+999"): it reads as an infinity of its sign and is written as given.
+    static Value from_fractional_beyond_range(std::string_view literal);
     static Value from_string(std::string utf8);
     static Value from_items(Array items);
     // The members in their order; a key given more than once keeps its first place and takes
@@ -87,6 +92,9 @@ public:
     // std::bad_variant_access.
     bool boolean() const;
     double fractional() const;
+    // How a fractional number is written: the shortest text that reads back as its value, or
+    // the text it was read with when that value lies beyond a double's range.
+    std::string fractional_text() const;
     // The decimal digits, with a leading '-' when negative ("0" for zero).
     std::string integer_text() const;
     // The integer, or the nearer end of the 64-bit range when it lies beyond.
@@ -113,9 +121,14 @@ private:
 
         friend bool operator==(const LongInteger&, const LongInteger&) = default;
     };
-    using Storage =
-        std::variant<std::monostate, bool, long long, detail::Boxed<LongInteger>, double,
-                     detail::Boxed<std::string>, detail::Boxed<Array>, detail::Boxed<Object>>;
+    struct HugeFractional {  // beyond a double's range
+        std::string literal;
+
+        friend bool operator==(const HugeFractional&, const HugeFractional&) = default;
+    };
+    using Storage = std::variant<std::monostate, bool, long long, detail::Boxed<LongInteger>,
+                                 double, detail::Boxed<HugeFractional>, detail::Boxed<std::string>,
+                                 detail::Boxed<Array>, detail::Boxed<Object>>;
 
     explicit Value(Storage storage) : storage_(std::move(storage)) {}
     Object& object_members();

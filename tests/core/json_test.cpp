@@ -60,8 +60,12 @@ TEST(JsonNumbers, ReadAndWrittenBackInTheirOwnForm) {
         {"-98765432109876543210", "-98765432109876543210"},
         {"2.9", "2.9"},
         {"1E5", "100000.0"},
-        {"1e400", "Infinity"},
-        {"-1e400", "-Infinity"},
+        // Too large for a double: the text stays, so the file stays valid JSON.
+        {"1e400", "1e400"},
+        {"-1e400", "-1e400"},
+        {"-2.50E+999", "-2.50E+999"},
+        {"123456789.5e301", "123456789.5e301"},
+        {"1.7976931348623159e308", "1.7976931348623159e308"},
         {"1e-400", "0.0"},
         {"-1e-400", "-0.0"},
         {"0.000e999", "0.0"},
@@ -72,6 +76,19 @@ TEST(JsonNumbers, ReadAndWrittenBackInTheirOwnForm) {
         {"3.0e0", "3.0"},
     };
     for (const auto& c : cases) EXPECT_EQ(round_trip(c.input), c.output) << c.input;
+}
+
+TEST(JsonNumbers, ANumberTooLargeForADoubleReadsAsAnInfinity) {
+    const Value big = *parse("1e400");
+    const Value negative = *parse("-1.5E+400");
+    EXPECT_EQ(big.kind(), Value::Kind::fractional);
+    EXPECT_EQ(big.fractional(), INFINITY);
+    EXPECT_EQ(negative.fractional(), -INFINITY);
+    // The same value in other words is another text: each keeps its own.
+    EXPECT_NE(big, *parse("1.0e400"));
+    EXPECT_NE(big, *parse("Infinity"));
+    EXPECT_EQ(write(*parse(R"({"big": 1e400, "x": [-1E999]})"), "\n"),
+              "{\n  \"big\": 1e400,\n  \"x\": [\n    -1E999\n  ]\n}");
 }
 
 TEST(JsonStrings, EscapesEverythingOutsidePrintableAscii) {
