@@ -111,6 +111,8 @@ json::Value SettingsFile::load_config() {
 }
 
 bool SettingsFile::save_config(const json::Value& config) {
+    const std::string text = json::write(config, kSettingsLineEnding);
+    if (text.size() > kMaxSettingsFileSize) return false;
     const fs::path target = resolve_(path_);
     // A number that starts at random: names left behind by an earlier run are passed over
     // at once, and no other program writing beside the same file picks the same one.
@@ -123,7 +125,7 @@ bool SettingsFile::save_config(const json::Value& config) {
     });
     if (!temporary_name) return false;
     TemporaryFile temporary(*temporary_name);
-    if (!temporary.write(json::write(config, kSettingsLineEnding))) return false;
+    if (!temporary.write(text)) return false;
     if (unreadable_file_to_keep_ && !keep_unreadable_file(target)) return false;
     return temporary.move_over(target);
 }

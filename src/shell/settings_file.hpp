@@ -17,7 +17,8 @@
 
 namespace tavrix {
 
-// A larger file is not read: it counts as unreadable. The program writes well under 1 KB, and
+// A larger file is not read: it counts as unreadable, and a save whose text would be larger is
+// not written, so the program never writes a file it would refuse. It writes well under 1 KB, and
 // keys added by hand stay far below this bound. Up to it, reading, parsing and merging take
 // well under a second (0.6 s for 16 MiB of nothing but short keys), and the parsed form stays
 // within a few hundred MB even for the most crowded content (one-digit numbers take eight
@@ -42,8 +43,8 @@ public:
     // The settings mapping for this run. Writes the defaults when no file exists.
     json::Value load_config();
 
-    // Writes the whole mapping. False when it could not be written; the old file is then
-    // unchanged.
+    // Writes the whole mapping. False when it could not be written or its text would be larger
+    // than `kMaxSettingsFileSize`; the old file is then unchanged.
     bool save_config(const json::Value& config);
 
     const std::filesystem::path& path() const { return path_; }

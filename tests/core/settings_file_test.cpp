@@ -114,6 +114,28 @@ TEST_F(SettingsFileTest, AFileLargerThanTheBoundCountsAsUnreadable) {
     }
 }
 
+// A file just within the bound grows when it is written in full (the missing keys, the
+// indentation): such a save would write a file the next start refuses.
+TEST_F(SettingsFileTest, ASaveLargerThanTheBoundIsNotWritten) {
+    const std::string head = R"({"pad":")";
+    const std::string original =
+        head + std::string(kMaxSettingsFileSize - head.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(original.size(), kMaxSettingsFileSize);
+    write(config_path(), original);
+    SettingsFile file(config_path());
+    Value config = file.load_config();
+    ASSERT_NE(config.find("pad"), nullptr);
+    config.set("monitor_index", Value::from_integer(1));
+    EXPECT_FALSE(file.save_config(config));
+    EXPECT_EQ(read(config_path()), original);
+    EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+
+    // Once the text fits again, it is saved.
+    config.set("pad", Value::from_string("short"));
+    ASSERT_TRUE(file.save_config(config));
+    EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+}
+
 TEST_F(SettingsFileTest, KeptFileNeverOverwritesAnEarlierOne) {
     write(directory_ / "config.json.unreadable", "older");
     write(config_path(), "broken");
