@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The whole file, or nothing when it cannot be read or holds more than `limit` bytes.
 std::optional<std::string> read_whole_file(const fs::path& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
@@ -102,7 +104,12 @@ json::Value SettingsFile::load_config() {
     }
     const std::optional<std::string> text = read_whole_file(path_, kMaxSettingsFileSize);
     std::optional<json::Value> parsed;
-    if (text) parsed = json::parse(*text);
+    if (text) {
+        std::string_view content = *text;
+        if (content.starts_with(kUtf8ByteOrderMark))
+            content.remove_prefix(kUtf8ByteOrderMark.size());
+        parsed = json::parse(content);
+    }
     if (!parsed || !parsed->is_object()) {
         unreadable_file_to_keep_ = true;
         return default_settings();

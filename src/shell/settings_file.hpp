@@ -1,7 +1,9 @@
 // config.json on disk: created with the defaults on the first start, read and merged over the
 // defaults afterwards, rewritten whole on every change.
 //
-// A file that cannot be read, is larger than `kMaxSettingsFileSize`, is not valid JSON or
+// The file is UTF-8; a byte-order mark at its start, as Windows editors write, is passed over,
+// and saves write none. A file that cannot be read, is larger than `kMaxSettingsFileSize`, is
+// not valid JSON (UTF-16 and other encodings are not) or
 // holds no object leaves the program on its defaults; the file is kept under another name
 // (config.json.unreadable, or with a number after it) before the first save replaces it. Every
 // write goes to a temporary file of a name nothing has yet, beside the target, which is then

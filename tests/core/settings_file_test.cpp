@@ -75,8 +75,13 @@ TEST_F(SettingsFileTest, PartialFileIsMergedAndLeftAloneUntilTheFirstSave) {
 }
 
 TEST_F(SettingsFileTest, UnusableFileGivesDefaultsAndIsKeptAsideBeforeTheFirstSave) {
-    const char* cases[] = {"not json", "\xef\xbb\xbf{}", "[1, 2]", "\"text\"", "{\"a\": }", ""};
-    for (const char* original : cases) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "not json", "[1, 2]", "\"text\"", "{\"a\": }", "",
+        // Other encodings than UTF-8, and a second byte-order mark after the first.
+        "\xff\xfe{\0}\0"s, "\xfe\xff\0{\0}"s, "{\"font_family\": \"\xe9\"}",
+        "\xef\xbb\xbf\xef\xbb\xbf{}", "\xef\xbb\xbf"};
+    for (const std::string& original : cases) {
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         write(config_path(), original);
@@ -92,6 +97,21 @@ TEST_F(SettingsFileTest, UnusableFileGivesDefaultsAndIsKeptAsideBeforeTheFirstSa
         ASSERT_TRUE(file.save_config(default_settings()));
         EXPECT_EQ(files(), (std::vector<std::string>{"config.json", "config.json.unreadable"}));
     }
+}
+
+// As Notepad and other Windows editors save UTF-8.
+TEST_F(SettingsFileTest, AByteOrderMarkIsPassedOverAndNotWrittenBack) {
+    const std::string original =
+        "\xef\xbb\xbf{\"line_color\": \"#123456\", \"font_family\": \"\xc3\xa9\"}";
+    write(config_path(), original);
+    SettingsFile file(config_path());
+    Value config = file.load_config();
+    EXPECT_EQ(*config.find("line_color"), Value::from_string("#123456"));
+    EXPECT_EQ(*config.find("font_family"), Value::from_string("\xc3\xa9"));
+    config.set("monitor_index", Value::from_integer(1));
+    ASSERT_TRUE(file.save_config(config));
+    EXPECT_EQ(read(config_path()), json::write(config, kSettingsLineEnding));
+    EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
 }
 
 TEST_F(SettingsFileTest, AFileLargerThanTheBoundCountsAsUnreadable) {
