@@ -4,6 +4,7 @@
 // Escape does nothing in it.
 #include "panel/panel_texts.hpp"
 #include "panel/panel_widgets.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/wide_text.hpp"
 
@@ -24,15 +25,19 @@ void ScreenGridOverlay::show_about() {
                                         wide(kAboutTitle).c_str(), kAboutWindowStyle, 0, 0, 0, 0,
                                         owner, nullptr, GetModuleHandleW(nullptr), this));
     const HWND about = about_window_.get();
-    const HFONT text_font = text_font_.get();
+    const UINT dpi = window_dpi(owner);  // it opens beside the control window
+    about_text_font_ = create_ui_font(kTextFontFamily, kPanelFontPoints, dpi);
+    about_button_font_ = create_ui_font(kButtonFontFamily, kPanelFontPoints, dpi);
+    const HFONT text_font = about_text_font_.get();
+    const HFONT button_font = about_button_font_.get();
     const HWND description = create_static_text(about, kAboutDescription, text_font);
     const HWND credit = create_static_text(about, kAboutCredit, text_font);
-    const HWND close = create_flat_button(about, kCloseButtonId, kCloseText, button_font_.get());
+    const HWND close = create_flat_button(about, kCloseButtonId, kCloseText, button_font);
 
     const AboutLayout layout = layout_about_window(
         measure_text(description, text_font, window_text(description), kAboutWrapWidth),
         measure_text(credit, text_font, window_text(credit), kAboutWrapWidth),
-        measure_text(close, button_font_.get(), window_text(close)));
+        measure_text(close, button_font, window_text(close)));
     place_child(description, layout.description);
     place_child(credit, layout.credit);
     place_child(close, layout.close_button);
@@ -74,8 +79,7 @@ LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wp
             return reinterpret_cast<LRESULT>(control_background_.get());
         }
         case WM_DRAWITEM:
-            paint_flat_button(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam),
-                              kPlainButtonColors);
+            paint_flat_button(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), kPlainButtonColors);
             return TRUE;
         case WM_SETCURSOR:
             if (set_pointing_hand_over_button(wparam, lparam)) return TRUE;
@@ -89,7 +93,12 @@ LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wp
             break;
         case WM_SETFOCUS: SetFocus(GetDlgItem(window, kCloseButtonId)); return 0;
         case WM_CLOSE: close_about(); return 0;
-        case WM_NCDESTROY: about_window_.release(); break;
+        case WM_NCDESTROY:
+            // Its controls are gone by now, and with them the last use of its fonts.
+            about_window_.release();
+            about_text_font_.reset();
+            about_button_font_.reset();
+            break;
         default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);

@@ -56,7 +56,6 @@ void ScreenGridOverlay::create_panel_fonts() {
         }
     }
     button_font_ = std::move(button_font);  // no button refers to the old font any more
-    text_font_ = create_ui_font(kTextFontFamily, kPanelFontPoints, dpi);
 }
 
 // Sizes every button from its text and the window from its content; called again whenever a

@@ -160,7 +160,10 @@ private:
     RegisteredWindowClass controls_class_;
     RegisteredWindowClass about_class_;
     FontHandle button_font_;  // at the control window's DPI
-    FontHandle text_font_;    // the About window's texts
+    // The About window's own, made when it opens and freed with it: the control window's
+    // fonts are made again when its DPI changes, while the About window may be open.
+    FontHandle about_text_font_;
+    FontHandle about_button_font_;
     CommandQueue commands_;
     ColorDialog color_dialog_;
     PanelLayout panel_layout_;       // where the logo and the buttons are now

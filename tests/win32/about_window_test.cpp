@@ -141,6 +141,32 @@ TEST(AboutWindow, EscapeDoesNothingInIt) {
     EXPECT_EQ(app.about_window(), about);
 }
 
+// The control window makes its fonts again when its DPI changes; an About window open then
+// keeps drawing with fonts that still exist, and frees them when it closes.
+TEST(AboutWindow, KeepsLiveFontsThroughAControlWindowDpiChangeAndFreesThemOnClose) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    press(app.about_button);
+    const HWND about = app.about_window();
+    ASSERT_NE(about, nullptr);
+    const auto font_of = [](HWND control) {
+        return reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+    };
+    const RECT place = window_rect(app.controls.get());
+    const UINT dpi = GetDpiForWindow(app.controls.get());
+    SendMessageW(app.controls.get(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&place));
+    std::vector<HGDIOBJ> fonts;
+    for (HWND child : testing::child_windows(about)) {
+        fonts.push_back(font_of(child));
+        EXPECT_EQ(GetObjectType(fonts.back()), static_cast<DWORD>(OBJ_FONT))
+            << window_title(child).c_str();
+    }
+    SendMessageW(about, WM_CLOSE, 0, 0);
+    ASSERT_EQ(app.about_window(), nullptr);
+    for (HGDIOBJ font : fonts) EXPECT_EQ(GetObjectType(font), 0u);
+}
+
 TEST(AboutWindow, GoesWithTheProgram) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
