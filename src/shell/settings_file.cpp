@@ -33,6 +33,15 @@ std::optional<std::string> read_whole_file(const fs::path& path, std::size_t lim
     return bytes;
 }
 
+// Marked read-only (on Windows the file's read-only attribute, which the runtime reports as
+// the missing write permission): the user keeps the file as it is, so it is not replaced.
+bool is_read_only(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    return !error && fs::is_regular_file(status) &&
+           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
 fs::path with_suffix(const fs::path& path, const std::string& suffix) {
     fs::path result = path;
     result += suffix;
@@ -121,6 +130,7 @@ bool SettingsFile::save_config(const json::Value& config) {
     const std::string text = json::write(config, kSettingsLineEnding);
     if (text.size() > kMaxSettingsFileSize) return false;
     const fs::path target = resolve_(path_);
+    if (is_read_only(target)) return false;
     // A number that starts at random: names left behind by an earlier run are passed over
     // at once, and no other program writing beside the same file picks the same one.
     const std::uint32_t start = std::random_device{}();

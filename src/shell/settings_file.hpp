@@ -7,8 +7,9 @@
 // holds no object leaves the program on its defaults; the file is kept under another name
 // (config.json.unreadable, or with a number after it) before the first save replaces it. Every
 // write goes to a temporary file of a name nothing has yet, beside the target, which is then
-// moved over it, so a failed or interrupted save leaves the old file whole. When config.json
-// is a symbolic link, the target is the file it leads to, and the link stays.
+// moved over it, so a failed or interrupted save leaves the old file whole. A file marked
+// read-only is never replaced: its save fails as in a folder that cannot be written. When
+// config.json is a symbolic link, the target is the file it leads to, and the link stays.
 #pragma once
 
 #include <cstddef>

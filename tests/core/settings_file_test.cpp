@@ -180,6 +180,32 @@ TEST_F(SettingsFileTest, FailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
     EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
 }
 
+// Marked read-only by the user to keep it as it is (under Windows the read-only attribute).
+TEST_F(SettingsFileTest, AReadOnlyFileIsNeitherReplacedNorPutAside) {
+    constexpr auto kWritable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const char* original : {"{\"font_size\": 30}", "not json"}) {
+        SCOPED_TRACE(original);
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        write(config_path(), original);
+        fs::permissions(config_path(), kWritable, fs::perm_options::remove);
+        SettingsFile file(config_path());
+        Value config = file.load_config();
+        config.set("monitor_index", Value::from_integer(1));
+        EXPECT_FALSE(file.save_config(config));
+        EXPECT_EQ(read(config_path()), original);
+        EXPECT_EQ(fs::status(config_path()).permissions() & fs::perms::owner_write,
+                  fs::perms::none);
+        EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+
+        // Writable again, it is saved.
+        fs::permissions(config_path(), fs::perms::owner_write, fs::perm_options::add);
+        ASSERT_TRUE(file.save_config(config));
+        EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+    }
+}
+
 TEST_F(SettingsFileTest, LeftoverTemporaryFilesAndFoldersAreNeitherInTheWayNorRead) {
     for (const bool leftover_is_folder : {false, true}) {
         SCOPED_TRACE(leftover_is_folder ? "folder" : "file");

@@ -510,5 +510,27 @@ TEST(ControlWindow, AFailedSaveKeepsTheOldFileAndTheNewValue) {
     EXPECT_EQ(first_line(app).color, (Rgb{0xAA, 0xBB, 0xCC}));
 }
 
+// The user marked config.json read-only to keep it: a change lasts until the program ends.
+TEST(ControlWindow, AReadOnlySettingsFileIsNotReplaced) {
+    AppFolder folder;
+    const std::string original = R"({"monitor_index": 0})";
+    folder.write("config.json", original);
+    const std::wstring file = (folder.path() / "config.json").wstring();
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        ScreenGridOverlay app(folder.paths());
+        app.monitors = kThreeMonitors;
+        press(app.screen_button);
+        EXPECT_FALSE(app.closed());
+        EXPECT_EQ(to_whole_number(*app.config.find("monitor_index")), 1);
+    }
+    EXPECT_EQ(folder.read("config.json"), original);
+    EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
+}
+
 }  // namespace
 }  // namespace tavrix
