@@ -7,23 +7,6 @@ namespace tavrix {
 
 namespace {
 
-bool is_highlight(const grid::DrawItem& item) {
-    return std::holds_alternative<grid::RectangleItem>(item);
-}
-
-bool same_fixed_items(const std::vector<grid::DrawItem>& a, const std::vector<grid::DrawItem>& b) {
-    auto i = a.begin();
-    auto j = b.begin();
-    while (true) {
-        while (i != a.end() && is_highlight(*i)) ++i;
-        while (j != b.end() && is_highlight(*j)) ++j;
-        if (i == a.end() || j == b.end()) return i == a.end() && j == b.end();
-        if (!(*i == *j)) return false;
-        ++i;
-        ++j;
-    }
-}
-
 std::vector<Box> boxes_of(HRGN region) {
     const DWORD size = GetRegionData(region, 0, nullptr);
     std::vector<BYTE> bytes(size);
@@ -68,7 +51,7 @@ void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
     items_ = std::move(items);
     const std::optional<Box> old_bounds = highlight_bounds_;
     highlight_bounds_.reset();
-    const grid::RectangleItem* highlight = highlight_of(items_);
+    const grid::RectangleItem* highlight = grid::highlight_of(items_);
     if (highlight != nullptr) {
         const Box bounds =
             grid::clipped_to_canvas(grid::highlight_bounds(*highlight), width(), height());
@@ -93,7 +76,7 @@ bool GridCanvas::prepare_if_changed() {
     const int h = height();
     const UINT dpi = window_dpi(window_);
     if (w == prepared_width_ && h == prepared_height_ && dpi == prepared_dpi_ &&
-        same_fixed_items(items_, prepared_items_)) {
+        grid::same_fixed_items(items_, prepared_items_)) {
         return false;
     }
     painter_.prepare(w, h, background_, items_, dpi);
@@ -119,7 +102,7 @@ void GridCanvas::paint() {
     if (paint.rcPaint.right > prepared_width_ || paint.rcPaint.bottom > prepared_height_) {
         prepare_if_changed();
     }
-    const grid::RectangleItem* highlight = highlight_of(items_);
+    const grid::RectangleItem* highlight = grid::highlight_of(items_);
     if (kind != NULLREGION && kind != ERROR) {
         for (const Box& box : boxes_of(update.get())) {
             painter_.compose(box, highlight, stipple_form_);

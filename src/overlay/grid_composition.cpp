@@ -1,14 +1,13 @@
 #include "overlay/grid_composition.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
 namespace tavrix::grid {
 
 namespace {
-
-int to_pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
 
 // A box given by its edges, clipped to `clip`; nothing is left when it does not overlap.
 struct Edges {
@@ -58,12 +57,27 @@ void fill_every(std::uint32_t* row, int x0, int x1, int period, int phase, std::
     for (; x < x1; x += period) row[x] = value;
 }
 
+// The highlight's rectangle in whole pixels.
+Edges rectangle_of(const RectangleItem& highlight) {
+    return Edges{to_pixel(highlight.x0), to_pixel(highlight.y0), to_pixel(highlight.x1),
+                 to_pixel(highlight.y1)};
+}
+
+// The outline's four sides: top, bottom, left, right, each `outline_width` wide and centred on
+// the rectangle's edge.
+std::array<Edges, 4> outline_sides(const RectangleItem& highlight) {
+    const auto [x0, y0, x1, y1] = rectangle_of(highlight);
+    const int w = highlight.outline_width;
+    const int half = w / 2;
+    return {Edges{x0 - half, y0 - half, x1 - half + w, y0 - half + w},
+            Edges{x0 - half, y1 - half, x1 - half + w, y1 - half + w},
+            Edges{x0 - half, y0 - half, x0 - half + w, y1 - half + w},
+            Edges{x1 - half, y0 - half, x1 - half + w, y1 - half + w}};
+}
+
 void paint_highlight(PixelView target, const Edges& area, const RectangleItem& highlight,
                      StippleForm form) {
-    const int x0 = to_pixel(highlight.x0);
-    const int y0 = to_pixel(highlight.y0);
-    const int x1 = to_pixel(highlight.x1);
-    const int y1 = to_pixel(highlight.y1);
+    const auto [x0, y0, x1, y1] = rectangle_of(highlight);
     const StippleMask mask = stipple_mask(highlight.stipple);
     const std::uint32_t fill_value = pixel_of(highlight.fill);
     const Edges part = Edges{x0, y0, x1, y1}.clipped(area);
@@ -86,27 +100,35 @@ void paint_highlight(PixelView target, const Edges& area, const RectangleItem& h
             }
         }
     }
-    const int w = highlight.outline_width;
-    const int half = w / 2;
     const std::uint32_t outline = pixel_of(highlight.outline);
     const auto solid = [](int, int) { return true; };
-    for (const Edges& edge : {Edges{x0 - half, y0 - half, x1 - half + w, y0 - half + w},
-                              Edges{x0 - half, y1 - half, x1 - half + w, y1 - half + w},
-                              Edges{x0 - half, y0 - half, x0 - half + w, y1 - half + w},
-                              Edges{x1 - half, y0 - half, x1 - half + w, y1 - half + w}}) {
-        fill(target, area, edge, outline, solid);
-    }
+    for (const Edges& side : outline_sides(highlight)) fill(target, area, side, outline, solid);
 }
 
 }  // namespace
 
+int to_pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
+
+TextCorner text_top_left(const TextItem& text, int width, int height) {
+    double left = text.x;
+    double top = text.y;
+    switch (text.anchor) {
+        case Anchor::top_middle: left -= width / 2.0; break;
+        case Anchor::middle_left: top -= height / 2.0; break;
+        case Anchor::bottom_right:
+            left -= width;
+            top -= height;
+            break;
+    }
+    return TextCorner{to_pixel(left), to_pixel(top)};
+}
+
 Box highlight_bounds(const RectangleItem& highlight) {
-    const int w = highlight.outline_width;
-    const int half = w / 2;
-    const int x0 = to_pixel(highlight.x0) - half;
-    const int y0 = to_pixel(highlight.y0) - half;
-    return Box{x0, y0, to_pixel(highlight.x1) - half + w - x0,
-               to_pixel(highlight.y1) - half + w - y0};
+    // From the top side's top-left corner to the bottom side's bottom-right one.
+    const std::array<Edges, 4> sides = outline_sides(highlight);
+    const Edges& top = sides[0];
+    const Edges& bottom = sides[1];
+    return Box{top.x0, top.y0, bottom.x1 - top.x0, bottom.y1 - top.y0};
 }
 
 Box clipped_to_canvas(const Box& box, int width, int height) {

@@ -31,6 +31,19 @@ struct PixelView {
 // pixels (Wine's) then needs a rectangle for each painted row instead of one per dot.
 enum class StippleForm { tile, rows };
 
+// A drawing's fractional position as a whole pixel: the nearest, halves away from zero.
+int to_pixel(double coordinate);
+
+// Where a text whose measured size is `width` x `height` pixels has its top-left pixel, from its
+// position and anchor.
+struct TextCorner {
+    int left = 0;
+    int top = 0;
+
+    friend bool operator==(const TextCorner&, const TextCorner&) = default;
+};
+TextCorner text_top_left(const TextItem& text, int width, int height);
+
 // Where a highlight paints: its rectangle widened by the outline, which is centred on the
 // rectangle's edges.
 Box highlight_bounds(const RectangleItem& highlight);

@@ -57,7 +57,7 @@ double round_half_even(double value) {
 std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style,
                                    std::optional<Cell> hovered_cell, const TextWidth& text_width) {
     std::vector<DrawItem> items;
-    if (width <= 1 || height <= 1) return items;
+    if (!laid_out(width, height)) return items;
 
     const double cell_width = static_cast<double>(width) / kColumnCount;
     const double cell_height = static_cast<double>(height) / kRowCount;
@@ -119,6 +119,29 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
         }
     }
     return items;
+}
+
+const RectangleItem* highlight_of(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        if (const auto* rectangle = std::get_if<RectangleItem>(&item)) return rectangle;
+    }
+    return nullptr;
+}
+
+bool same_fixed_items(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+    const auto is_highlight = [](const DrawItem& item) {
+        return std::holds_alternative<RectangleItem>(item);
+    };
+    auto i = a.begin();
+    auto j = b.begin();
+    while (true) {
+        while (i != a.end() && is_highlight(*i)) ++i;
+        while (j != b.end() && is_highlight(*j)) ++j;
+        if (i == a.end() || j == b.end()) return i == a.end() && j == b.end();
+        if (!(*i == *j)) return false;
+        ++i;
+        ++j;
+    }
 }
 
 StippleMask stipple_mask(std::string_view pattern_name) {

@@ -95,9 +95,19 @@ GridStyle grid_style_from_settings(const json::Value& config);
 // Width in pixels of `text` drawn in `font`.
 using TextWidth = std::function<double(const FontSpec& font, std::string_view text)>;
 
-// Empty when either side of the canvas is 1 pixel or less (not laid out yet).
+// A canvas with a side of 1 pixel or less has not been laid out yet: it has no cells, and
+// nothing is drawn on it.
+constexpr bool laid_out(int width, int height) { return width > 1 && height > 1; }
+
+// Empty when the canvas is not laid out.
 std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style,
                                    std::optional<Cell> hovered_cell, const TextWidth& text_width);
+
+// The highlight among a drawing's items, if there is one.
+const RectangleItem* highlight_of(const std::vector<DrawItem>& items);
+
+// Whether two drawings hold the same lines and texts in the same order, their highlights aside.
+bool same_fixed_items(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b);
 
 // Nearest whole number, halves to the even neighbour (108.5 gives 108, 325.5 gives 326).
 double round_half_even(double value);

@@ -1,7 +1,6 @@
 #include "overlay/grid_painter.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <variant>
 
 #include "shell/wide_text.hpp"
@@ -10,21 +9,12 @@ namespace tavrix {
 
 namespace {
 
-int to_pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
-
 // Fonts and measured widths beyond these many are let go all at once; a drawing uses two
 // fonts and some twenty texts.
 constexpr std::size_t kMaxCachedFonts = 8;
 constexpr std::size_t kMaxCachedWidths = 512;
 
 }  // namespace
-
-const grid::RectangleItem* highlight_of(const std::vector<grid::DrawItem>& items) {
-    for (const grid::DrawItem& item : items) {
-        if (const auto* rectangle = std::get_if<grid::RectangleItem>(&item)) return rectangle;
-    }
-    return nullptr;
-}
 
 GridPainter::GridPainter() : measure_dc_(CreateCompatibleDC(nullptr)) {
     if (measure_dc_) measure_dc_font_ = GetCurrentObject(measure_dc_.get(), OBJ_FONT);
@@ -77,20 +67,10 @@ void GridPainter::paint_text(const grid::TextItem& text, UINT dpi) {
     const SelectionScope selected(dc, font_for(text.font, dpi));
     SIZE size{};
     GetTextExtentPoint32W(dc, wide_text.c_str(), static_cast<int>(wide_text.size()), &size);
-    double left = text.x;
-    double top = text.y;
-    switch (text.anchor) {
-        case grid::Anchor::top_middle: left -= size.cx / 2.0; break;
-        case grid::Anchor::middle_left: top -= size.cy / 2.0; break;
-        case grid::Anchor::bottom_right:
-            left -= size.cx;
-            top -= size.cy;
-            break;
-    }
+    const grid::TextCorner corner = grid::text_top_left(text, size.cx, size.cy);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, to_colorref(text.color));
-    TextOutW(dc, to_pixel(left), to_pixel(top), wide_text.c_str(),
-             static_cast<int>(wide_text.size()));
+    TextOutW(dc, corner.left, corner.top, wide_text.c_str(), static_cast<int>(wide_text.size()));
 }
 
 bool GridPainter::prepare(int width, int height, Rgb background,

@@ -60,7 +60,4 @@ private:
     void paint_text(const grid::TextItem& text, UINT dpi);
 };
 
-// The highlight among a drawing's items, if there is one.
-const grid::RectangleItem* highlight_of(const std::vector<grid::DrawItem>& items);
-
 }  // namespace tavrix

@@ -8,7 +8,7 @@ void ScreenGridOverlay::_draw_grid() {
     if (!canvas) return;
     const int width = canvas->width();
     const int height = canvas->height();
-    if (width <= 1 || height <= 1 || !grid_visible) {
+    if (!grid::laid_out(width, height) || !grid_visible) {
         canvas->delete_all();
         return;
     }

@@ -7,7 +7,7 @@ namespace tavrix {
 
 std::optional<PointerPosition> pointer_on_canvas(int screen_x, int screen_y, int origin_x,
                                                  int origin_y, int width, int height) {
-    if (width <= 1 || height <= 1) return std::nullopt;
+    if (!grid::laid_out(width, height)) return std::nullopt;
     const long long x = static_cast<long long>(screen_x) - origin_x;
     const long long y = static_cast<long long>(screen_y) - origin_y;
     if (x < 0 || x >= width || y < 0 || y >= height) return std::nullopt;
@@ -15,7 +15,7 @@ std::optional<PointerPosition> pointer_on_canvas(int screen_x, int screen_y, int
 }
 
 std::optional<grid::Cell> cell_from_pointer(PointerPosition position, int width, int height) {
-    if (width <= 1 || height <= 1) return std::nullopt;
+    if (!grid::laid_out(width, height)) return std::nullopt;
     const double cell_width = static_cast<double>(width) / grid::kColumnCount;
     const double cell_height = static_cast<double>(height) / grid::kRowCount;
     const int column = static_cast<int>(std::floor(position.x / cell_width));

@@ -50,19 +50,30 @@ FixedLayer fixed_layer_for(const std::vector<DrawItem>& items, int width, int he
     return fixed_layer_of(drawn.view(), kKey);
 }
 
-const RectangleItem* highlight_in(const std::vector<DrawItem>& items) {
-    for (const DrawItem& item : items) {
-        if (const auto* rectangle = std::get_if<RectangleItem>(&item)) return rectangle;
-    }
-    return nullptr;
-}
-
 TEST(FixedLayer, KeepsEveryPixelThatIsNotTheBackgroundAsRuns) {
     Pixels drawn(6, 2);
     drawn.data = {kKey, 5, 5, 7, kKey, kKey, 9, kKey, kKey, kKey, kKey, 9};
     const FixedLayer layer = fixed_layer_of(drawn.view(), kKey);
     EXPECT_EQ(layer.row_start, (std::vector<int>{0, 2, 4}));
     EXPECT_EQ(layer.spans, (std::vector<Span>{{1, 3, 5}, {3, 4, 7}, {0, 1, 9}, {5, 6, 9}}));
+}
+
+TEST(TextCorner, EachAnchorPlacesTheMeasuredBoxAroundThePosition) {
+    const struct {
+        Anchor anchor;
+        double x, y;
+        TextCorner corner;
+    } cases[] = {
+        {Anchor::top_middle, 137.14, 9.0, {127, 9}},      // 137.14 - 10 = 127.14
+        {Anchor::top_middle, 100.5, 9.0, {91, 9}},        // 90.5 rounds away from zero
+        {Anchor::middle_left, 18.0, 54.0, {18, 47}},      // 54 - 7
+        {Anchor::bottom_right, 264.29, 98.0, {244, 84}},  // 264.29 - 20, 98 - 14
+        {Anchor::bottom_right, 10.0, 5.0, {-10, -9}},     // beyond the canvas's corner
+    };
+    for (const auto& c : cases) {
+        const TextItem text{c.x, c.y, c.anchor, "A", Rgb{}, FontSpec{"Segoe UI", 16}};
+        EXPECT_EQ(text_top_left(text, 20, 14), c.corner) << c.x << "," << c.y;
+    }
 }
 
 TEST(HighlightBounds, TheRectangleWidenedByItsCentredOutline) {
@@ -127,7 +138,7 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
                     GridStyle step_style = style;
                     step_style.highlight_stipple = stipples[random() % stipples.size()];
                     const auto items = grid_drawing(width, height, step_style, cell, fixed_width);
-                    const RectangleItem* highlight = highlight_in(items);
+                    const RectangleItem* highlight = highlight_of(items);
                     std::optional<Box> bounds;
                     if (highlight) bounds = highlight_bounds(*highlight);
                     for (const auto& area : {shown_bounds, bounds}) {
@@ -154,7 +165,7 @@ TEST(Composition, LinesAndLabelsLieOverTheHighlight) {
                      fixed_width);
     const FixedLayer layer = fixed_layer_for(items, width, height);
     Pixels canvas(width, height);
-    compose(canvas.view(), Box{0, 0, width, height}, kKey, highlight_in(items), StippleForm::tile,
+    compose(canvas.view(), Box{0, 0, width, height}, kKey, highlight_of(items), StippleForm::tile,
             layer);
     EXPECT_EQ(canvas.data[75 * width + 100],
               0x00FF9Cu);  // the line at B2's left edge, over the outline

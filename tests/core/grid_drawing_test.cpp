@@ -173,6 +173,26 @@ TEST(GridDrawing, HighlightComesFirstAndCoversTheHoveredCell) {
     EXPECT_EQ(highlight.outline, (Rgb{0xFF, 0xD6, 0x0A}));
     EXPECT_EQ(highlight.stipple, "gray25");
     EXPECT_TRUE(std::holds_alternative<LineItem>(items[1]));
+    EXPECT_EQ(highlight_of(items), &highlight);
+    EXPECT_EQ(highlight_of(grid_drawing(1920, 1080, style_with("{}"), std::nullopt, fixed_width)),
+              nullptr);
+}
+
+// What decides whether the lines and labels must be drawn again: the highlight does not count.
+TEST(GridDrawing, FixedItemsCompareWithoutTheHighlight) {
+    const auto drawing = [](const char* settings, std::optional<Cell> cell, int height = 1080) {
+        return grid_drawing(1920, height, style_with(settings), cell, fixed_width);
+    };
+    const auto plain = drawing("{}", std::nullopt);
+    EXPECT_TRUE(same_fixed_items(plain, drawing("{}", Cell{3, 4})));
+    EXPECT_TRUE(same_fixed_items(drawing("{}", Cell{0, 0}), drawing("{}", Cell{6, 9})));
+    EXPECT_FALSE(same_fixed_items(plain, drawing(R"({"line_color": "#123456"})", std::nullopt)));
+    EXPECT_FALSE(same_fixed_items(plain, drawing("{}", Cell{3, 4}, 1085)));
+    auto one_label_less = plain;
+    one_label_less.pop_back();
+    EXPECT_FALSE(same_fixed_items(plain, one_label_less));
+    EXPECT_FALSE(same_fixed_items(one_label_less, plain));
+    EXPECT_TRUE(same_fixed_items({}, {}));
 }
 
 TEST(GridDrawing, NothingBeforeTheCanvasIsLaidOut) {

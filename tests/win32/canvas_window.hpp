@@ -25,7 +25,7 @@ inline void paint_whole_drawing(GridPainter& painter, HDC target, int width, int
                                 grid::StippleForm form = grid::StippleForm::tile) {
     if (!painter.prepare(width, height, background, items, dpi)) return;
     const Box whole{0, 0, width, height};
-    painter.compose(whole, highlight_of(items), form);
+    painter.compose(whole, grid::highlight_of(items), form);
     painter.copy(target, whole);
 }
 

@@ -27,7 +27,8 @@ RegionHandle region_of(const std::vector<Box>& boxes) {
 }
 
 Box bounds_of(const std::vector<grid::DrawItem>& items, int width, int height) {
-    return grid::clipped_to_canvas(grid::highlight_bounds(*highlight_of(items)), width, height);
+    return grid::clipped_to_canvas(grid::highlight_bounds(*grid::highlight_of(items)), width,
+                                   height);
 }
 
 bool inside(const Box& box, int x, int y) {
@@ -60,8 +61,8 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
         canvas.set_items(after);
         EXPECT_EQ(GetUpdateRgn(test.window(), test.invalid().get(), FALSE), NULLREGION);
         std::vector<Box> changed;
-        if (highlight_of(before)) changed.push_back(bounds_of(before, 1400, 1000));
-        if (highlight_of(after)) changed.push_back(bounds_of(after, 1400, 1000));
+        if (grid::highlight_of(before)) changed.push_back(bounds_of(before, 1400, 1000));
+        if (grid::highlight_of(after)) changed.push_back(bounds_of(after, 1400, 1000));
         const std::vector<std::uint32_t> shown = test.pixels();
         for (int y = 5; y < 1000; y += 50) {
             for (int x = 5; x < 1400; x += 50) {
