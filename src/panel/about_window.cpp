@@ -42,13 +42,13 @@ void ScreenGridOverlay::show_about() {
     place_child(credit, layout.credit);
     place_child(close, layout.close_button);
 
-    RECT frame{0, 0, layout.client.width, layout.client.height};
-    AdjustWindowRectEx(&frame, kAboutWindowStyle, FALSE, kAboutWindowExStyle);
+    const SIZE size = window_size_for_client(SIZE{layout.client.width, layout.client.height},
+                                             kAboutWindowStyle, kAboutWindowExStyle, dpi);
     POINT client_origin{0, 0};
     ClientToScreen(owner, &client_origin);
     const Point corner = about_window_position(Point{client_origin.x, client_origin.y});
-    SetWindowPos(about, nullptr, corner.x, corner.y, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(about, nullptr, corner.x, corner.y, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(about, SW_SHOW);
     EnableWindow(owner, FALSE);
 }

@@ -28,11 +28,9 @@ enum ButtonId : int {
 void ScreenGridOverlay::_create_control_window() {
     logo_image = _load_logo_image();
     controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
-                                   kControlWindowStyle, kScreenOffset, kScreenOffset, 0, 0,
-                                   nullptr, nullptr, GetModuleHandleW(nullptr), this));
+                                   kControlWindowStyle, kScreenOffset, kScreenOffset, 0, 0, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), this));
     _apply_window_icon(controls.get());
-    // Focus cues appear once the keyboard is used, as in any Windows dialog.
-    SendMessageW(controls.get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS), 0);
     create_panel_fonts();
 
     // Created left to right, which is the order Tab follows.
@@ -44,6 +42,9 @@ void ScreenGridOverlay::_create_control_window() {
     screen_button = create_flat_button(window, kScreenButtonId, _monitor_button_text(), font);
     about_button = create_flat_button(window, kAboutButtonId, kAboutText, font);
     exit_button = create_flat_button(window, kExitButtonId, kExitText, font);
+    // Focus cues appear once the keyboard is used, as in any Windows dialog. The message
+    // reaches the children there are, so it goes out once the buttons exist.
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS), 0);
     layout_control_window();
 }
 
@@ -58,32 +59,50 @@ void ScreenGridOverlay::create_panel_fonts() {
     button_font_ = std::move(button_font);  // no button refers to the old font any more
 }
 
-// Sizes every button from its text and the window from its content; called again whenever a
-// button's text changes, the window keeping its place.
-void ScreenGridOverlay::layout_control_window() {
-    const HWND buttons[] = {toggle_button, color_button, screen_button, about_button, exit_button};
+// Sizes every button from its text in `font` and the window from its content, whose outer
+// size at `dpi` comes with it.
+ControlWindowLayout ScreenGridOverlay::measure_control_window(HFONT font, UINT dpi) const {
+    ControlWindowLayout layout;
     std::vector<Size> texts;
-    for (HWND button : buttons) {
-        texts.push_back(measure_text(button, button_font_.get(), window_text(button)));
+    for (HWND button : control_buttons()) {
+        texts.push_back(measure_text(button, font, window_text(button)));
     }
     const ButtonRowLayout row = layout_button_row(texts);
     std::optional<Size> logo_size;
     if (logo_image) logo_size = Size{logo_image->width(), logo_image->height()};
-    panel_layout_ = layout_control_panel(logo_size, row.size);
-
-    for (std::size_t i = 0; i < row.buttons.size(); ++i) {
-        const Box& button = row.buttons[i];
-        place_child(buttons[i], Box{panel_layout_.button_row.left + button.left,
-                                    panel_layout_.button_row.top + button.top, button.width,
-                                    button.height});
+    layout.panel = layout_control_panel(logo_size, row.size);
+    for (const Box& button : row.buttons) {
+        layout.buttons.push_back(Box{layout.panel.button_row.left + button.left,
+                                     layout.panel.button_row.top + button.top, button.width,
+                                     button.height});
     }
     const HWND window = controls.get();
-    RECT frame{0, 0, panel_layout_.client.width, panel_layout_.client.height};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layout.window_size =
+        window_size_for_client(SIZE{layout.panel.client.width, layout.panel.client.height},
+                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
+    return layout;
+}
+
+// Called again whenever a button's text or the DPI changes; the window keeps its place unless
+// it is given a new corner.
+void ScreenGridOverlay::layout_control_window(std::optional<POINT> new_corner) {
+    const HWND window = controls.get();
+    const ControlWindowLayout layout =
+        measure_control_window(button_font_.get(), window_dpi(window));
+    panel_layout_ = layout.panel;
+    const std::array<HWND, 5> buttons = control_buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) place_child(buttons[i], layout.buttons[i]);
+    // Size and place at once: a window sized first and moved after could lie on its old
+    // monitor for a moment, which would tell it of a DPI change again.
+    const POINT corner = new_corner.value_or(POINT{});
+    SetWindowPos(window, nullptr, corner.x, corner.y, layout.window_size.cx, layout.window_size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (new_corner ? 0 : SWP_NOMOVE));
     InvalidateRect(window, nullptr, TRUE);
+}
+
+std::array<HWND, 5> ScreenGridOverlay::control_buttons() const {
+    return {toggle_button, color_button, screen_button, about_button, exit_button};
 }
 
 void ScreenGridOverlay::set_button_text(HWND button, std::string_view text) {
@@ -167,7 +186,8 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
         case WM_COMMAND:
             // An owner-drawn button reports the second click of a double click as a double
             // click; it is a press like any other.
-            if (lparam != 0 && (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED)) {
+            if (lparam != 0 &&
+                (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED)) {
                 press_button(LOWORD(wparam));
                 return 0;
             }
@@ -182,12 +202,19 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             // Like a dialog: the focus goes back to the button that had it.
             SetFocus(focused_button_ != nullptr ? focused_button_ : toggle_button);
             return 0;
+        case WM_GETDPISCALEDSIZE: {
+            // The window's size at the new DPI is not the old one scaled: only the texts and the
+            // frame grow. Told that size, Windows keeps the window where the user put it.
+            const auto new_dpi = static_cast<UINT>(wparam);
+            const FontHandle font = create_ui_font(kButtonFontFamily, kPanelFontPoints, new_dpi);
+            *reinterpret_cast<SIZE*>(lparam) =
+                measure_control_window(font.get(), new_dpi).window_size;
+            return TRUE;
+        }
         case WM_DPICHANGED: {
             create_panel_fonts();
-            layout_control_window();
             const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            layout_control_window(POINT{suggested->left, suggested->top});
             return 0;
         }
         case WM_CLOSE: _close_app(); return 0;

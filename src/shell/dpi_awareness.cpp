@@ -7,6 +7,13 @@ namespace tavrix {
 namespace {
 
 constexpr int kPerMonitorDpiAware = 2;
+constexpr UINT kDefaultDpi = 96;
+
+UINT system_dpi() {
+    const WindowDc screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
+}
 
 }  // namespace
 
@@ -39,9 +46,49 @@ UINT window_dpi(HWND window) {
     if (get_dpi_for_window != nullptr) {
         if (const UINT dpi = get_dpi_for_window(window); dpi != 0) return dpi;
     }
-    const WindowDc screen(nullptr);
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+    return system_dpi();
+}
+
+UINT primary_monitor_dpi() {
+    using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    constexpr int kEffectiveDpi = 0;
+    const LibraryHandle shcore = load_system_library(L"shcore.dll");
+    if (const auto get_dpi_for_monitor =
+            find_function<GetDpiForMonitorFunction>(shcore.get(), "GetDpiForMonitor")) {
+        const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        UINT dpi_x = 0;
+        UINT dpi_y = 0;
+        if (SUCCEEDED(get_dpi_for_monitor(primary, kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_y != 0) {
+            return dpi_y;
+        }
+    }
+    return system_dpi();
+}
+
+const DpiAwareMetrics& DpiAwareMetrics::of_this_system() {
+    static const DpiAwareMetrics metrics = [] {
+        const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        return DpiAwareMetrics{
+            find_function<AdjustWindowRectExForDpiFunction>(user32, "AdjustWindowRectExForDpi"),
+            find_function<GetSystemMetricsForDpiFunction>(user32, "GetSystemMetricsForDpi")};
+    }();
+    return metrics;
+}
+
+SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
+                            const DpiAwareMetrics& metrics) {
+    RECT frame{0, 0, client.cx, client.cy};
+    if (metrics.adjust_window_rect != nullptr) {
+        metrics.adjust_window_rect(&frame, style, FALSE, ex_style, dpi);
+    } else {
+        AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+    }
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+int system_metric_for_dpi(int index, UINT dpi, const DpiAwareMetrics& metrics) {
+    if (metrics.system_metric != nullptr) return metrics.system_metric(index, dpi);
+    return GetSystemMetrics(index);
 }
 
 }  // namespace tavrix

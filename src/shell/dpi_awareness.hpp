@@ -1,4 +1,5 @@
-// Process-wide DPI awareness, asked for once at start, and the DPI a window is shown at.
+// Process-wide DPI awareness, asked for once at start, the DPI a window is shown at, and sizes
+// of the system's own parts (frames, icons) at a given DPI.
 #pragma once
 
 #include <windows.h>
@@ -19,5 +20,30 @@ DpiAwarenessCall enable_dpi_awareness_from(const wchar_t* shcore_library,
 
 // The DPI of the monitor the window is on (96 where the system cannot say).
 UINT window_dpi(HWND window);
+
+// The DPI of the primary monitor, where the program's windows open.
+UINT primary_monitor_dpi();
+
+// user32's DPI-aware forms of AdjustWindowRectEx and GetSystemMetrics, where the system has
+// them (Windows 10 version 1607 and later); nullptr where it has not.
+struct DpiAwareMetrics {
+    using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
+
+    AdjustWindowRectExForDpiFunction adjust_window_rect = nullptr;
+    GetSystemMetricsForDpiFunction system_metric = nullptr;
+
+    static const DpiAwareMetrics& of_this_system();
+};
+
+// The outer size of a window of `style` and `ex_style` (no menu) whose client area is `client`,
+// with the frame the system draws at `dpi`. Without the DPI-aware form the frame is the one of
+// the system DPI, which is also what such a system draws.
+SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
+                            const DpiAwareMetrics& metrics = DpiAwareMetrics::of_this_system());
+
+// A GetSystemMetrics value at `dpi` (at the system DPI without the DPI-aware form).
+int system_metric_for_dpi(int index, UINT dpi,
+                          const DpiAwareMetrics& metrics = DpiAwareMetrics::of_this_system());
 
 }  // namespace tavrix

@@ -2,6 +2,7 @@
 #include "shell/screen_grid_overlay.hpp"
 
 #include "panel/panel_texts.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "shell/hex_color.hpp"
 #include "shell/resource_files.hpp"
 #include "shell/wide_text.hpp"
@@ -12,14 +13,17 @@ namespace {
 
 std::int64_t now_ms() { return static_cast<std::int64_t>(GetTickCount64()); }
 
+// The icon's size where the program's windows open.
+int icon_size(int metric) { return system_metric_for_dpi(metric, primary_monitor_dpi()); }
+
 }  // namespace
 
 ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
       settings_file_(paths.config_path, final_path),
       control_background_(CreateSolidBrush(_hex_to_colorref(CONTROL_BG))),
-      default_icon_big_(load_icon_file(paths.icon_path, GetSystemMetrics(SM_CXICON))),
-      default_icon_small_(load_icon_file(paths.icon_path, GetSystemMetrics(SM_CXSMICON))),
+      default_icon_big_(load_icon_file(paths.icon_path, icon_size(SM_CXICON))),
+      default_icon_small_(load_icon_file(paths.icon_path, icon_size(SM_CXSMICON))),
       overlay_class_(L"TavrixOverlay",
                      forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_overlay_message>,
                      nullptr, default_icons()),

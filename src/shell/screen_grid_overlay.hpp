@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,13 @@ inline constexpr UINT kPlacementCheckMs = 250;
 
 // The window property that tells Windows a window is not a full-screen program.
 inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
+
+// The control window's content and outer size, with its buttons' texts in a given font.
+struct ControlWindowLayout {
+    PanelLayout panel;
+    std::vector<Box> buttons;  // in the client area, left to right
+    SIZE window_size{};        // at the DPI it was measured for
+};
 
 class ScreenGridOverlay {
 public:
@@ -176,7 +184,9 @@ private:
     void _create_overlay_window();
     void _create_control_window();
     void create_panel_fonts();
-    void layout_control_window();
+    std::array<HWND, 5> control_buttons() const;  // left to right
+    ControlWindowLayout measure_control_window(HFONT font, UINT dpi) const;
+    void layout_control_window(std::optional<POINT> new_corner = std::nullopt);
     void set_button_text(HWND button, std::string_view text);
     // Runs the command of the control window's button `id` (or of the Enter key on it), after
     // the command that is running, if any.

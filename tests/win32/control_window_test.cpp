@@ -2,6 +2,10 @@
 // by a stand-in that answers "chosen" or "cancelled".
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "panel/panel_widgets.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "shell/settings.hpp"
 #include "test_support.hpp"
 
@@ -11,6 +15,7 @@ namespace {
 using testing::AppFolder;
 using testing::child_rect;
 using testing::client_size;
+using testing::ex_style;
 using testing::post_press;
 using testing::press;
 using testing::pump_for;
@@ -409,8 +414,8 @@ TEST(ControlWindow, TabMovesBetweenTheButtonsAndSpaceOrEnterPressesOne) {
     app.monitors = kThreeMonitors;
     pump_for(app, 150);
     SetFocus(app.toggle_button);
-    for (HWND expected : {app.color_button, app.screen_button, app.about_button,
-                          app.exit_button, app.toggle_button}) {
+    for (HWND expected : {app.color_button, app.screen_button, app.about_button, app.exit_button,
+                          app.toggle_button}) {
         post_key(GetFocus(), VK_TAB);
         EXPECT_TRUE(pump_until(app, [&] { return GetFocus() == expected; }))
             << window_title(expected).c_str();
@@ -488,6 +493,112 @@ TEST(ControlWindow, ButtonFacesPlainAndHeldDown) {
     EXPECT_EQ(face_of(app.exit_button, false), RGB(0xF9, 0x73, 0x16));
     EXPECT_EQ(face_of(app.exit_button, true), RGB(0xFB, 0x92, 0x3C));
     face_of(app.exit_button, false);
+}
+
+// Calls `on_message` with every message sent to a window of this thread while it is alive.
+class SentMessageHook {
+public:
+    explicit SentMessageHook(std::function<void(const CWPSTRUCT&)> on_message)
+        : hook_(SetWindowsHookExW(WH_CALLWNDPROC, &SentMessageHook::record, nullptr,
+                                  GetCurrentThreadId())) {
+        on_message_ = std::move(on_message);
+    }
+    ~SentMessageHook() {
+        UnhookWindowsHookEx(hook_);
+        on_message_ = nullptr;
+    }
+    SentMessageHook(const SentMessageHook&) = delete;
+    SentMessageHook& operator=(const SentMessageHook&) = delete;
+
+private:
+    static inline std::function<void(const CWPSTRUCT&)> on_message_;
+    HHOOK hook_;
+
+    static LRESULT CALLBACK record(int code, WPARAM wparam, LPARAM lparam) {
+        if (code == HC_ACTION) on_message_(*reinterpret_cast<const CWPSTRUCT*>(lparam));
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+    }
+};
+
+// The focus cues are hidden until the keyboard is used: the control window is told so once
+// its buttons exist, since the message reaches only the children there are.
+TEST(ControlWindow, FocusCuesAreSetUpOnceTheButtonsExist) {
+    std::vector<std::size_t> buttons_at_ui_state_change;
+    const SentMessageHook hook([&](const CWPSTRUCT& call) {
+        if (call.message == WM_CHANGEUISTATE && class_name(call.hwnd) == L"TavrixControls") {
+            EXPECT_EQ(call.wParam, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS));
+            buttons_at_ui_state_change.push_back(testing::child_windows(call.hwnd).size());
+        }
+    });
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    EXPECT_EQ(buttons_at_ui_state_change, std::vector<std::size_t>{5});
+}
+
+TEST(ControlWindow, ADpiChangeSizesAndMovesTheWindowInOneStep) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const HWND window = app.controls.get();
+    const RECT fitting = window_rect(window);
+    // Too small for its content, as if it had been laid out for another DPI.
+    SetWindowPos(window, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT suggested{300, 200, 350, 240};
+    const UINT dpi = window_dpi(window);
+    std::vector<WINDOWPOS> moves;
+    {
+        const SentMessageHook hook([&](const CWPSTRUCT& call) {
+            if (call.hwnd == window && call.message == WM_WINDOWPOSCHANGING) {
+                moves.push_back(*reinterpret_cast<const WINDOWPOS*>(call.lParam));
+            }
+        });
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    }
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_FALSE(moves.front().flags & (SWP_NOMOVE | SWP_NOSIZE));
+    const RECT after = window_rect(window);
+    EXPECT_EQ(after.left, 300);
+    EXPECT_EQ(after.top, 200);
+    EXPECT_EQ(after.right - after.left, fitting.right - fitting.left);
+    EXPECT_EQ(after.bottom - after.top, fitting.bottom - fitting.top);
+}
+
+// Asked for its size at another DPI, the window answers with its buttons' texts measured at that
+// DPI and the frame the system draws there; its paddings and gaps stay as they are in pixels.
+TEST(ControlWindow, ItsSizeAtAnotherDpiGrowsWithItsTextsAndFrame) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const HWND window = app.controls.get();
+    const RECT now = window_rect(window);
+    const UINT current_dpi = window_dpi(window);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const DWORD extended = static_cast<DWORD>(ex_style(window));
+    for (const UINT dpi : {current_dpi, 120u, 144u, 192u}) {
+        const FontHandle font = create_ui_font(L"Segoe UI Semibold", 10, dpi);
+        const WindowDc dc(window);
+        const SelectionScope selected(dc.get(), font.get());
+        SIZE client{11 - 8 + 11, 0};
+        for (HWND button : buttons_of(app)) {
+            const std::wstring text = window_title(button);
+            SIZE extent{};
+            GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+            client.cx += extent.cx + 24 + 8;
+            client.cy = 11 + extent.cy + 16 + 11;
+        }
+        const std::optional<SIZE> expected =
+            testing::system_window_size(client, style, extended, dpi);
+        ASSERT_TRUE(expected);
+
+        SIZE answer{1, 1};
+        EXPECT_TRUE(
+            SendMessageW(window, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answer)));
+        EXPECT_EQ(answer.cx, expected->cx) << dpi;
+        EXPECT_EQ(answer.cy, expected->cy) << dpi;
+        if (dpi == current_dpi) {
+            EXPECT_EQ(answer.cx, now.right - now.left);
+            EXPECT_EQ(answer.cy, now.bottom - now.top);
+        }
+    }
 }
 
 TEST(ControlWindow, AFailedSaveKeepsTheOldFileAndTheNewValue) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,6 @@ inline void pump_for(ScreenGridOverlay& app, int milliseconds) {
     }
 }
 
-
 // Lets the event loop run until `done()` holds (true) or `timeout_ms` has passed (false).
 template <typename Condition>
 bool pump_until(ScreenGridOverlay& app, Condition done, int timeout_ms = 3000) {
@@ -119,6 +119,18 @@ inline std::vector<HWND> child_windows(HWND parent) {
         children.push_back(child);
     }
     return children;
+}
+
+// The outer size of a window around a `client` area at `dpi`, as the system's own
+// AdjustWindowRectExForDpi reckons it; nothing where the system lacks the function.
+inline std::optional<SIZE> system_window_size(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust_for_dpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjust_for_dpi == nullptr) return std::nullopt;
+    RECT frame{0, 0, client.cx, client.cy};
+    adjust_for_dpi(&frame, style, FALSE, ex_style, dpi);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
 inline SIZE client_size(HWND window) {
