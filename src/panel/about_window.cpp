@@ -5,6 +5,7 @@
 #include "panel/panel_texts.hpp"
 #include "panel/panel_widgets.hpp"
 #include "shell/dpi_awareness.hpp"
+#include "shell/message_pointer.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/wide_text.hpp"
 
@@ -78,9 +79,12 @@ LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wp
             SetBkColor(dc, _hex_to_colorref(CONTROL_BG));
             return reinterpret_cast<LRESULT>(control_background_.get());
         }
-        case WM_DRAWITEM:
-            paint_flat_button(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), kPlainButtonColors);
+        case WM_DRAWITEM: {
+            const auto* item = message_pointer<DRAWITEMSTRUCT>(lparam);
+            if (item == nullptr) return FALSE;
+            paint_flat_button(*item, kPlainButtonColors);
             return TRUE;
+        }
         case WM_SETCURSOR:
             if (set_pointing_hand_over_button(wparam, lparam)) return TRUE;
             break;

@@ -4,6 +4,7 @@
 #include "panel/panel_texts.hpp"
 #include "panel/panel_widgets.hpp"
 #include "shell/dpi_awareness.hpp"
+#include "shell/message_pointer.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/settings.hpp"
 #include "shell/wide_text.hpp"
@@ -175,9 +176,10 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             return 0;
         }
         case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-            paint_flat_button(item,
-                              item.CtlID == kExitButtonId ? kExitButtonColors : kPlainButtonColors);
+            const auto* item = message_pointer<DRAWITEMSTRUCT>(lparam);
+            if (item == nullptr) return FALSE;
+            paint_flat_button(
+                *item, item->CtlID == kExitButtonId ? kExitButtonColors : kPlainButtonColors);
             return TRUE;
         }
         case WM_SETCURSOR:
@@ -206,14 +208,16 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             // The window's size at the new DPI is not the old one scaled: only the texts and the
             // frame grow. Told that size, Windows keeps the window where the user put it.
             const auto new_dpi = static_cast<UINT>(wparam);
+            auto* size = message_pointer<SIZE>(lparam);
+            if (size == nullptr) return FALSE;
             const FontHandle font = create_ui_font(kButtonFontFamily, kPanelFontPoints, new_dpi);
-            *reinterpret_cast<SIZE*>(lparam) =
-                measure_control_window(font.get(), new_dpi).window_size;
+            *size = measure_control_window(font.get(), new_dpi).window_size;
             return TRUE;
         }
         case WM_DPICHANGED: {
+            const auto* suggested = message_pointer<RECT>(lparam);
+            if (suggested == nullptr) return 0;  // not from the system
             create_panel_fonts();
-            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
             layout_control_window(POINT{suggested->left, suggested->top});
             return 0;
         }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "shell/message_pointer.hpp"
+
 namespace tavrix {
 
 // The icon of every window of a class that has none of its own, in both sizes.
@@ -43,13 +45,14 @@ private:
 };
 
 // The object that created `window` (its CreateWindowExW parameter), or nullptr for the few
-// messages that arrive before WM_NCCREATE.
+// messages that arrive before WM_NCCREATE. Only the first WM_NCCREATE, the system's, names it.
 template <typename Owner>
 Owner* window_owner(HWND window, UINT message, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    if (message == WM_NCCREATE && GetWindowLongPtrW(window, GWLP_USERDATA) == 0) {
+        if (const auto* create = message_pointer<CREATESTRUCTW>(lparam)) {
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
     }
     return reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }

@@ -12,6 +12,59 @@ using testing::pump_for;
 using testing::pump_until;
 using testing::window_title;
 
+// Any program may send or post any message to the program's windows: a pointer that leads
+// nowhere, or a message the system alone sends, changes nothing.
+TEST(Controller, MessagesWhosePointersLeadNowhereAreIgnored) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.show_about();
+    ASSERT_NE(app.about_window(), nullptr);
+    const RECT far_away{3000, 3000, 3400, 3100};
+    CREATESTRUCTW no_owner{};
+    no_owner.lpCreateParams = reinterpret_cast<void*>(0x1234);
+    const struct {
+        HWND window;
+        UINT message;
+        LPARAM lparam;
+        bool posted;
+    } cases[] = {
+        {app.controls.get(), WM_DPICHANGED, 0, false},
+        {app.controls.get(), WM_DPICHANGED, 0, true},
+        {app.controls.get(), WM_DPICHANGED, 0x1234, false},
+        {app.controls.get(), WM_DPICHANGED, 0x10002, false},  // not aligned for a RECT
+        {app.controls.get(), WM_DPICHANGED, ~LPARAM{0xF}, false},
+        // A rectangle of this process, but posted: the system never posts this message.
+        {app.controls.get(), WM_DPICHANGED, reinterpret_cast<LPARAM>(&far_away), true},
+        {app.controls.get(), WM_GETDPISCALEDSIZE, 0, false},
+        {app.controls.get(), WM_GETDPISCALEDSIZE, 0, true},
+        {app.controls.get(), WM_DRAWITEM, 0, false},
+        {app.about_window(), WM_DRAWITEM, 0, false},
+        {app.controls.get(), WM_NCCREATE, 0, false},
+        {app.controls.get(), WM_NCCREATE, reinterpret_cast<LPARAM>(&no_owner), false},
+        {app.about_window(), WM_NCCREATE, reinterpret_cast<LPARAM>(&no_owner), false},
+    };
+    const RECT before = testing::window_rect(app.controls.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "message " << c.message << ", lparam " << c.lparam
+                                          << (c.posted ? ", posted" : ", sent"));
+        const WPARAM dpi = MAKEWPARAM(192, 192);
+        if (c.posted) {
+            PostMessageW(c.window, c.message, dpi, c.lparam);
+        } else {
+            SendMessageW(c.window, c.message, dpi, c.lparam);
+        }
+        pump_for(app, 20);
+        ASSERT_FALSE(app.closed());
+        const RECT now = testing::window_rect(app.controls.get());
+        EXPECT_EQ(now.left, before.left);
+        EXPECT_EQ(now.top, before.top);
+    }
+    // Both windows still answer to the program: Close closes the About window.
+    SendMessageW(app.about_window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.about_window(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(app.controls.get()));
+}
+
 TEST(Controller, StartCreatesBothWindowsAndTheDefaultSettingsFile) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
