@@ -221,6 +221,10 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             layout_control_window(POINT{suggested->left, suggested->top});
             return 0;
         }
+        case WM_SYSCOMMAND:
+            // Alt+F4 while the About window or the colour dialog holds the input.
+            if ((wparam & 0xFFF0) == SC_CLOSE && !IsWindowEnabled(window)) return 0;
+            break;
         case WM_CLOSE: _close_app(); return 0;
         case WM_NCDESTROY:
             controls.release();

@@ -92,8 +92,20 @@ bool ScreenGridOverlay::dispatch(MSG& message) {
     // The system sends these and never posts them: a posted one is another program's, and
     // what it points to is nothing of the system's.
     if (message.message == WM_DPICHANGED || message.message == WM_GETDPISCALEDSIZE) return true;
+    const bool is_key = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
     const bool in_controls =
         controls && (message.hwnd == controls.get() || IsChild(controls.get(), message.hwnd));
+    // While the About window or the colour dialog holds the input, no key acts in the control
+    // window: not Escape, nor Alt+F4, nor a focused button's Space or Enter.
+    if (in_controls && is_key && !IsWindowEnabled(controls.get())) return true;
+    // Enter presses the About window's focused button (Space does by itself).
+    const HWND about = about_window_.get();
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && about &&
+        IsChild(about, message.hwnd)) {
+        SendMessageW(about, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(message.hwnd), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(message.hwnd));
+        return true;
+    }
     if (in_controls && message.message == WM_KEYDOWN) {
         if (message.wParam == VK_ESCAPE) {
             _close_app();

@@ -128,6 +128,56 @@ TEST(AboutWindow, HoldsTheInputUntilItsCloseButtonOrCloseBoxCloseIt) {
     }
 }
 
+TEST(AboutWindow, EnterOrSpacePressesItsFocusedCloseButton) {
+    for (const WPARAM key : {VK_RETURN, VK_SPACE}) {
+        SCOPED_TRACE(key);
+        AppFolder folder;
+        ScreenGridOverlay app(folder.paths());
+        press(app.about_button);
+        SetFocus(app.about_window());  // which hands the focus to the Close button
+        ASSERT_EQ(window_title(GetFocus()), L"Close");
+        PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+        PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
+        EXPECT_TRUE(pump_until(app, [&app] { return app.about_window() == nullptr; }));
+        EXPECT_TRUE(IsWindowEnabled(app.controls.get()));
+        EXPECT_FALSE(app.closed());
+    }
+}
+
+// While the About window is open, the control window is disabled; a key that reaches it all
+// the same (a second start once brought it to the front with the focus) does nothing.
+TEST(AboutWindow, NoKeyActsInTheDisabledControlWindow) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    press(app.about_button);
+    const HWND about = app.about_window();
+    const HWND controls = app.controls.get();
+    constexpr LPARAM kAltDown = 1 << 29;
+    const struct {
+        HWND window;
+        UINT message;
+        WPARAM key;
+        LPARAM flags;
+    } keys[] = {
+        {controls, WM_KEYDOWN, VK_ESCAPE, 1},
+        {app.toggle_button, WM_KEYDOWN, VK_ESCAPE, 1},
+        {app.toggle_button, WM_KEYDOWN, VK_RETURN, 1},
+        {app.toggle_button, WM_KEYDOWN, VK_SPACE, 1},
+        {app.toggle_button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001)},
+        {controls, WM_SYSKEYDOWN, VK_F4, kAltDown | 1},
+        {app.exit_button, WM_SYSKEYDOWN, VK_F4, kAltDown | 1},
+        {controls, WM_SYSCOMMAND, SC_CLOSE, 0},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(::testing::Message() << "message " << k.message << ", key " << k.key);
+        PostMessageW(k.window, k.message, k.key, k.flags);
+        pump_for(app, 50);
+        ASSERT_FALSE(app.closed());
+        EXPECT_EQ(app.about_window(), about);
+        EXPECT_TRUE(app.grid_visible);
+    }
+}
+
 TEST(AboutWindow, EscapeDoesNothingInIt) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
