@@ -33,7 +33,7 @@ namespace {
 using namespace tavrix;
 using Clock = std::chrono::steady_clock;
 
-constexpr Rgb kKey = fixed_color(TRANSPARENT_KEY);
+constexpr Rgb kKey = TRANSPARENT_KEY;
 
 // One figure: `runs_per_round` timed runs of `run` in every round.
 struct Figure {
@@ -75,13 +75,11 @@ void time_drawings(int width, int height) {
     PixelBuffer floor_buffer;
     floor_buffer.resize(width, height);
     const auto paint_floor = [&] {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(canvas.window(), &paint);
+        const PaintScope paint(canvas.window());
         std::fill(floor_buffer.pixels(),
                   floor_buffer.pixels() + static_cast<std::ptrdiff_t>(width) * height,
                   pixel_of(kKey));
-        BitBlt(dc, 0, 0, width, height, floor_buffer.dc(), 0, 0, SRCCOPY);
-        EndPaint(canvas.window(), &paint);
+        BitBlt(paint.dc(), 0, 0, width, height, floor_buffer.dc(), 0, 0, SRCCOPY);
     };
     int move = 0;
     const auto move_highlight = [&] {

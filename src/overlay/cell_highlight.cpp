@@ -3,10 +3,6 @@
 
 namespace tavrix {
 
-namespace {
-constexpr int kPointerSampleMs = 50;
-}
-
 std::optional<PointerPosition> ScreenGridOverlay::_get_pointer_position() const {
     if (!grid_visible || !root || !canvas) return std::nullopt;
     POINT pointer{};

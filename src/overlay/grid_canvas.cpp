@@ -96,20 +96,18 @@ double GridCanvas::text_width(const grid::FontSpec& font, std::string_view text)
 void GridCanvas::paint() {
     const RegionHandle update(CreateRectRgn(0, 0, 0, 0));
     const int kind = GetUpdateRgn(window_, update.get(), FALSE);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window_, &paint);
+    const PaintScope paint(window_);
     // The window may be painted before the first drawing, or resized before the next one.
-    if (paint.rcPaint.right > prepared_width_ || paint.rcPaint.bottom > prepared_height_) {
+    if (paint.area().right > prepared_width_ || paint.area().bottom > prepared_height_) {
         prepare_if_changed();
     }
     const grid::RectangleItem* highlight = grid::highlight_of(items_);
     if (kind != NULLREGION && kind != ERROR) {
         for (const Box& box : boxes_of(update.get())) {
             painter_.compose(box, highlight, stipple_form_);
-            painter_.copy(dc, box);
+            painter_.copy(paint.dc(), box);
         }
     }
-    EndPaint(window_, &paint);
 }
 
 }  // namespace tavrix

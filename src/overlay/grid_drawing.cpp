@@ -22,9 +22,9 @@ Rgb color_setting(const json::Value& config, std::string_view key) {
 // The transparent key itself would be cut out with the background: such a colour is drawn
 // one step off it, a difference no eye sees.
 Rgb visible_over_the_key(Rgb color) {
-    constexpr Rgb kKey = fixed_color(TRANSPARENT_KEY);
-    return color == kKey ? Rgb{kKey.red, kKey.green, static_cast<std::uint8_t>(kKey.blue + 1)}
-                         : color;
+    return color == TRANSPARENT_KEY ? Rgb{TRANSPARENT_KEY.red, TRANSPARENT_KEY.green,
+                                          static_cast<std::uint8_t>(TRANSPARENT_KEY.blue + 1)}
+                                    : color;
 }
 
 }  // namespace

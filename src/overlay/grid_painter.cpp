@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "shell/point_font.hpp"
 #include "shell/wide_text.hpp"
 
 namespace tavrix {
@@ -16,13 +17,7 @@ constexpr std::size_t kMaxCachedWidths = 512;
 
 }  // namespace
 
-GridPainter::GridPainter() : measure_dc_(CreateCompatibleDC(nullptr)) {
-    if (measure_dc_) measure_dc_font_ = GetCurrentObject(measure_dc_.get(), OBJ_FONT);
-}
-
-GridPainter::~GridPainter() {
-    if (measure_dc_) SelectObject(measure_dc_.get(), measure_dc_font_);
-}
+GridPainter::GridPainter() : measure_dc_(CreateCompatibleDC(nullptr)) {}
 
 grid::PixelView GridPainter::buffer_view() const {
     return grid::PixelView{buffer_.pixels(), buffer_.width(), buffer_.height()};
@@ -35,11 +30,8 @@ HFONT GridPainter::font_for(const grid::FontSpec& font, UINT dpi) {
         // None of them is selected anywhere between paints, so all can go.
         fonts_.clear();
     }
-    const int pixel_height = std::max(1, MulDiv(font.points, static_cast<int>(dpi), 72));
-    FontHandle created(CreateFontW(-pixel_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                   wide(font.family).c_str()));
+    FontHandle created =
+        create_point_font(wide(font.family), font.points, dpi, NONANTIALIASED_QUALITY);
     const HFONT handle = created.get();
     fonts_.emplace(key, std::move(created));
     return handle;

@@ -28,7 +28,6 @@ public:
     GridPainter();
     GridPainter(const GridPainter&) = delete;
     GridPainter& operator=(const GridPainter&) = delete;
-    ~GridPainter();
 
     // Draws the lines and texts among `items` (not the highlight) over `background` on a canvas
     // of `width` x `height`, with fonts sized for `dpi`, and keeps what they paint. False when
@@ -46,8 +45,7 @@ public:
     double text_width(const grid::FontSpec& font, std::string_view text, UINT dpi);
 
 private:
-    MemoryDc measure_dc_;
-    HGDIOBJ measure_dc_font_ = nullptr;
+    MemoryDc measure_dc_;  // each measurement selects its font for itself and restores it
     PixelBuffer buffer_;
     std::uint32_t background_ = 0;
     grid::FixedLayer fixed_layer_;

@@ -42,7 +42,7 @@ void ScreenGridOverlay::_create_overlay_window() {
     root.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | topmost, overlay_class_.name(),
                                kWindowTitle.data(), WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                GetModuleHandleW(nullptr), this));
-    SetLayeredWindowAttributes(root.get(), _hex_to_colorref(TRANSPARENT_KEY), 0, LWA_COLORKEY);
+    SetLayeredWindowAttributes(root.get(), to_colorref(TRANSPARENT_KEY), 0, LWA_COLORKEY);
     // A topmost window covering a whole monitor would count as a full-screen program: the
     // taskbar would drop behind other windows and focus assist could switch on.
     SetPropW(root.get(), kNonRudeWindowProperty, reinterpret_cast<HANDLE>(TRUE));
@@ -93,7 +93,7 @@ void ScreenGridOverlay::_enable_clickthrough() {
     if (window == nullptr) return;
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
     SetWindowLongPtrW(window, GWL_EXSTYLE, style | kClickThroughStyles);
-    SetLayeredWindowAttributes(window, _hex_to_colorref(TRANSPARENT_KEY), 0, LWA_COLORKEY);
+    SetLayeredWindowAttributes(window, to_colorref(TRANSPARENT_KEY), 0, LWA_COLORKEY);
     // SWP_NOACTIVATE as well: applying the styles must not take the focus from another program.
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);

@@ -67,16 +67,14 @@ LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wp
                                             LPARAM lparam) {
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            paint_panel_border(dc, window);
-            EndPaint(window, &paint);
+            const PaintScope paint(window);
+            paint_panel_border(paint.dc(), window);
             return 0;
         }
         case WM_CTLCOLORSTATIC: {
             const auto dc = reinterpret_cast<HDC>(wparam);
-            SetTextColor(dc, _hex_to_colorref(CONTROL_TEXT));
-            SetBkColor(dc, _hex_to_colorref(CONTROL_BG));
+            SetTextColor(dc, to_colorref(CONTROL_TEXT));
+            SetBkColor(dc, to_colorref(CONTROL_BG));
             return reinterpret_cast<LRESULT>(control_background_.get());
         }
         case WM_DRAWITEM: {

@@ -164,15 +164,13 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
                                                LPARAM lparam) {
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            paint_panel_border(dc, window);
+            const PaintScope paint(window);
+            paint_panel_border(paint.dc(), window);
             if (logo_image && panel_layout_.logo) {
                 const Box& logo = *panel_layout_.logo;
-                BitBlt(dc, logo.left, logo.top, logo.width, logo.height, logo_image->dc(), 0, 0,
-                       SRCCOPY);
+                BitBlt(paint.dc(), logo.left, logo.top, logo.width, logo.height, logo_image->dc(),
+                       0, 0, SRCCOPY);
             }
-            EndPaint(window, &paint);
             return 0;
         }
         case WM_DRAWITEM: {

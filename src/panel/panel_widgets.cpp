@@ -27,14 +27,6 @@ std::wstring window_text(HWND window) {
     return text;
 }
 
-FontHandle create_ui_font(std::wstring_view family, int points, UINT dpi) {
-    const std::wstring face(family);
-    return FontHandle(CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL,
-                                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
-}
-
 HWND create_flat_button(HWND parent, int id, std::string_view text, HFONT font) {
     const HWND button = CreateWindowExW(
         0, L"BUTTON", wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0,

@@ -10,6 +10,7 @@
 
 #include "panel/panel_layout.hpp"
 #include "shell/hex_color.hpp"
+#include "shell/point_font.hpp"
 #include "shell/program_colors.hpp"
 #include "shell/win32_handles.hpp"
 
@@ -25,8 +26,8 @@ struct FlatButtonColors {
 };
 
 // The control window's buttons and the About window's Close button; Exit is orange.
-inline constexpr FlatButtonColors kPlainButtonColors{fixed_color("#E5E7EB"), fixed_color(CONTROL_TEXT),
-                                                     fixed_color("#FFFFFF"), fixed_color(CONTROL_TEXT)};
+inline constexpr FlatButtonColors kPlainButtonColors{fixed_color("#E5E7EB"), CONTROL_TEXT,
+                                                     fixed_color("#FFFFFF"), CONTROL_TEXT};
 inline constexpr FlatButtonColors kExitButtonColors{fixed_color("#F97316"), fixed_color("#FFFFFF"),
                                                     fixed_color("#FB923C"), fixed_color("#FFFFFF")};
 
@@ -34,7 +35,10 @@ inline constexpr std::wstring_view kButtonFontFamily = L"Segoe UI Semibold";
 inline constexpr std::wstring_view kTextFontFamily = L"Segoe UI";
 inline constexpr int kPanelFontPoints = 10;
 
-FontHandle create_ui_font(std::wstring_view family, int points, UINT dpi);
+// A panel font, smoothed as the system smooths text.
+inline FontHandle create_ui_font(std::wstring_view family, int points, UINT dpi) {
+    return create_point_font(family, points, dpi, CLEARTYPE_QUALITY);
+}
 
 // A flat button with `text` as its window text; its parent draws it (WM_DRAWITEM) with
 // `paint_flat_button`, and destroys it with itself.

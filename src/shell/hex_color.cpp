@@ -24,17 +24,6 @@ std::optional<std::string> invert_hex_color(std::string_view hex) {
     return format_hex_color(inverted(*color));
 }
 
-std::uint32_t to_colorref(Rgb color) {
-    return static_cast<std::uint32_t>(color.red) | (static_cast<std::uint32_t>(color.green) << 8) |
-           (static_cast<std::uint32_t>(color.blue) << 16);
-}
-
-Rgb from_colorref(std::uint32_t colorref) {
-    return Rgb{static_cast<std::uint8_t>(colorref & 0xFF),
-               static_cast<std::uint8_t>((colorref >> 8) & 0xFF),
-               static_cast<std::uint8_t>((colorref >> 16) & 0xFF)};
-}
-
 std::optional<std::uint32_t> hex_to_colorref(std::string_view hex) {
     const std::optional<Rgb> color = parse_hex_color(hex);
     if (!color) return std::nullopt;

@@ -65,8 +65,15 @@ constexpr std::uint32_t pixel_of(Rgb color) {
 }
 
 // The Windows COLORREF layout 0x00BBGGRR.
-std::uint32_t to_colorref(Rgb color);
-Rgb from_colorref(std::uint32_t colorref);
+constexpr std::uint32_t to_colorref(Rgb color) {
+    return static_cast<std::uint32_t>(color.red) | (static_cast<std::uint32_t>(color.green) << 8) |
+           (static_cast<std::uint32_t>(color.blue) << 16);
+}
+constexpr Rgb from_colorref(std::uint32_t colorref) {
+    return Rgb{static_cast<std::uint8_t>(colorref & 0xFF),
+               static_cast<std::uint8_t>((colorref >> 8) & 0xFF),
+               static_cast<std::uint8_t>((colorref >> 16) & 0xFF)};
+}
 std::optional<std::uint32_t> hex_to_colorref(std::string_view hex);
 
 }  // namespace tavrix

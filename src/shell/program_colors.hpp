@@ -1,14 +1,15 @@
-// The program's fixed colours, as the settings file writes colours.
+// The program's fixed colours, written as the settings file writes colours and checked when the
+// program is compiled.
 #pragma once
 
-#include <string_view>
+#include "shell/hex_color.hpp"
 
 namespace tavrix {
 
 // The colour the system makes transparent in the overlay window.
-inline constexpr std::string_view TRANSPARENT_KEY = "#010203";
+inline constexpr Rgb TRANSPARENT_KEY = fixed_color("#010203");
 // Background and text of the control and About windows.
-inline constexpr std::string_view CONTROL_BG = "#3DC6F5";
-inline constexpr std::string_view CONTROL_TEXT = "#0F172A";
+inline constexpr Rgb CONTROL_BG = fixed_color("#3DC6F5");
+inline constexpr Rgb CONTROL_TEXT = fixed_color("#0F172A");
 
 }  // namespace tavrix

@@ -95,7 +95,7 @@ std::unique_ptr<PixelBuffer> ScreenGridOverlay::_load_logo_image() const {
     auto logo = std::make_unique<PixelBuffer>();
     if (!logo->resize(width, height)) return nullptr;
     const std::vector<std::uint32_t> pixels =
-        blend_premultiplied_over(image->premultiplied_bgra, fixed_color(CONTROL_BG));
+        blend_premultiplied_over(image->premultiplied_bgra, CONTROL_BG);
     std::copy(pixels.begin(), pixels.end(), logo->pixels());
     return logo;
 }

@@ -21,7 +21,7 @@ int icon_size(int metric) { return system_metric_for_dpi(metric, primary_monitor
 ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
       settings_file_(paths.config_path, final_path),
-      control_background_(CreateSolidBrush(_hex_to_colorref(CONTROL_BG))),
+      control_background_(CreateSolidBrush(to_colorref(CONTROL_BG))),
       default_icon_big_(load_icon_file(paths.icon_path, icon_size(SM_CXICON))),
       default_icon_small_(load_icon_file(paths.icon_path, icon_size(SM_CXSMICON))),
       overlay_class_(L"TavrixOverlay",
@@ -46,7 +46,7 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     _create_overlay_window();
     process_pending_events();
     _apply_monitor_geometry();
-    canvas = std::make_unique<GridCanvas>(root.get(), fixed_color(TRANSPARENT_KEY),
+    canvas = std::make_unique<GridCanvas>(root.get(), TRANSPARENT_KEY,
                                           stipple_form_for_this_system());
     _create_control_window();
     // From here on, a change of the overlay's size or position redraws the grid and its close
@@ -59,7 +59,7 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
 
     schedule(100, [this] { _draw_grid(); });
     schedule(100, [this] { _enable_clickthrough(); });
-    schedule(50, [this] { _track_mouse(); });
+    schedule(kPointerSampleMs, [this] { _track_mouse(); });
 }
 
 ScreenGridOverlay::~ScreenGridOverlay() {

@@ -48,6 +48,9 @@ inline constexpr std::wstring_view kWindowTitle = L"Tavrix";
 inline constexpr LONG_PTR kClickThroughStyles =
     WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
 
+// The pointer is sampled this often, from 50 ms after start.
+inline constexpr int kPointerSampleMs = 50;
+
 // Timers of the overlay window.
 inline constexpr UINT_PTR kSchedulerTimer = 1;       // the next scheduled callback is due
 inline constexpr UINT_PTR kDisplaySettledTimer = 2;  // no display change for a while

@@ -103,6 +103,23 @@ private:
     HDC dc_;
 };
 
+// One WM_PAINT: BeginPaint now, EndPaint when the scope ends (which validates the update region).
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    HDC dc() const { return dc_; }
+    // The part of the client area to paint.
+    const RECT& area() const { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 // Selects a GDI object into a device context for one scope and restores the previous one.
 class SelectionScope {
 public:

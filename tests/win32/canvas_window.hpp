@@ -59,7 +59,7 @@ class CanvasWindow {
 public:
     CanvasWindow(int width, int height, grid::StippleForm form)
         : window_(width, height, L"TavrixCanvasWindow"),
-          canvas_(window_.window(), fixed_color(TRANSPARENT_KEY), form) {
+          canvas_(window_.window(), TRANSPARENT_KEY, form) {
         window_.on_paint = [this] { painter_instead_ ? painter_instead_() : canvas_.paint(); };
         UpdateWindow(window_.window());
     }

@@ -12,7 +12,7 @@
 namespace tavrix {
 namespace {
 
-constexpr Rgb kKey = fixed_color(TRANSPARENT_KEY);
+constexpr Rgb kKey = TRANSPARENT_KEY;
 
 using testing::CanvasWindow;
 
