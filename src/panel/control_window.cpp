@@ -13,7 +13,6 @@ namespace tavrix {
 
 namespace {
 
-constexpr int kScreenOffset = 20;
 constexpr DWORD kControlWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 enum ButtonId : int {
@@ -29,8 +28,8 @@ enum ButtonId : int {
 void ScreenGridOverlay::_create_control_window() {
     logo_image = _load_logo_image();
     controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
-                                   kControlWindowStyle, kScreenOffset, kScreenOffset, 0, 0, nullptr,
-                                   nullptr, GetModuleHandleW(nullptr), this));
+                                   kControlWindowStyle, kControlWindowInset, kControlWindowInset, 0,
+                                   0, nullptr, nullptr, GetModuleHandleW(nullptr), this));
     _apply_window_icon(controls.get());
     create_panel_fonts();
 

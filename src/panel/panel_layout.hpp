@@ -25,6 +25,9 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// How far the control window opens in from the primary monitor's corner, and comes back in
+// from a monitor's corner after it was lost off every monitor.
+inline constexpr int kControlWindowInset = 20;
 inline constexpr int kPanelBorder = 1;
 inline constexpr int kPanelPadding = 10;
 inline constexpr int kLogoGap = 12;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "panel/panel_layout.hpp"
+
 namespace tavrix {
 
 namespace {
@@ -20,6 +22,18 @@ std::wstring name_for(const std::filesystem::path& config_path) {
     wchar_t digits[17] = {};
     std::swprintf(digits, 17, L"%016llx", static_cast<unsigned long long>(hash));
     return std::wstring(L"Tavrix-") + digits;
+}
+
+// A window that lies entirely off every monitor (moved there, or its monitor gone) goes to the
+// corner of the nearest monitor's work area.
+void bring_onto_a_monitor(HWND window) {
+    if (MonitorFromWindow(window, MONITOR_DEFAULTTONULL) != nullptr) return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    SetWindowPos(window, nullptr, monitor.rcWork.left + kControlWindowInset,
+                 monitor.rcWork.top + kControlWindowInset, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -48,7 +62,16 @@ void SingleInstance::bring_first_to_front() const {
     // None yet while the first program is still starting: its windows appear by themselves.
     if (window == nullptr || !IsWindow(window)) return;
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
+    // While the About window or the colour dialog holds the input, that is the window the user
+    // can act on; so Windows does when a disabled owner is clicked.
+    HWND front = window;
+    if (!IsWindowEnabled(window)) {
+        const HWND popup = GetLastActivePopup(window);
+        if (popup != nullptr && IsWindowVisible(popup) && IsWindowEnabled(popup)) front = popup;
+    }
+    bring_onto_a_monitor(window);
+    if (front != window) bring_onto_a_monitor(front);
+    SetForegroundWindow(front);
 }
 
 }  // namespace tavrix

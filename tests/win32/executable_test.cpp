@@ -147,5 +147,39 @@ TEST(SingleInstance, ALaterStartBringsTheFirstOnesWindowToTheFront) {
     EXPECT_FALSE(IsIconic(controls.get()));
 }
 
+// The About window (or the colour dialog) open over the disabled control window is the one
+// the user can act on; a window lost off every monitor comes back onto one.
+TEST(SingleInstance, ALaterStartBringsForwardTheWindowTheUserCanActOn) {
+    for (const bool off_every_monitor : {false, true}) {
+        SCOPED_TRACE(off_every_monitor ? "off every monitor" : "on a monitor");
+        testing::AppFolder folder;
+        ScreenGridOverlay app(folder.paths());
+        const SingleInstance first(folder.paths().config_path);
+        first.publish(app.controls.get());
+        if (off_every_monitor) {
+            SetWindowPos(app.controls.get(), nullptr, -30000, -30000, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        app.show_about();
+        const HWND about = app.about_window();
+        testing::pump_for(app, 100);
+        ASSERT_FALSE(IsWindowEnabled(app.controls.get()));
+        const WindowHandle elsewhere(
+            CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                            100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+        SetForegroundWindow(elsewhere.get());
+        ASSERT_NE(GetForegroundWindow(), about);
+
+        SingleInstance(folder.paths().config_path).bring_first_to_front();
+        EXPECT_EQ(GetForegroundWindow(), about);
+        for (const HWND window : {app.controls.get(), about}) {
+            EXPECT_NE(MonitorFromWindow(window, MONITOR_DEFAULTTONULL), nullptr);
+        }
+        if (off_every_monitor) {
+            EXPECT_EQ(testing::window_rect(app.controls.get()).left, kControlWindowInset);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrix
