@@ -5,11 +5,44 @@
 #include <string>
 #include <string_view>
 
+#include "shell/system_library.hpp"
 #include "shell/win32_handles.hpp"
 
 namespace tavrix {
 
 namespace {
+
+constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
+constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
+
+// Room for what the program puts after a path it was given: "\config.json", then
+// ".unreadable-1000" or a temporary file's ".4294967295.tmp".
+constexpr std::size_t kRoomForNamesAfter = 32;
+
+// Whether the system takes plain paths longer than MAX_PATH from this process: long paths
+// enabled on the machine, and declared in the manifest. Without that, only the \\?\ form
+// reaches that far.
+bool plain_long_paths_work() {
+    using RtlAreLongPathsEnabledFunction = BOOLEAN(WINAPI*)();
+    static const bool enabled = [] {
+        const auto are_long_paths_enabled = find_function<RtlAreLongPathsEnabledFunction>(
+            GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled");
+        return are_long_paths_enabled != nullptr && are_long_paths_enabled() != FALSE;
+    }();
+    return enabled;
+}
+
+bool fits_plain(std::size_t length) {
+    return length + kRoomForNamesAfter < MAX_PATH || plain_long_paths_work();
+}
+
+// `path` in a form the system opens at any length.
+std::wstring openable(const std::wstring& path) {
+    if (fits_plain(path.size()) || path.starts_with(kLongPathPrefix)) return path;
+    if (path.starts_with(L"\\\\")) return std::wstring(kLongUncPrefix) + path.substr(2);
+    if (path.size() > 2 && path[1] == L':') return std::wstring(kLongPathPrefix) + path;
+    return path;  // relative: the system resolves it, as far as it can
+}
 
 std::wstring module_file_name() {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -28,7 +61,7 @@ std::wstring module_file_name() {
 }  // namespace
 
 std::filesystem::path final_path(const std::filesystem::path& path) {
-    const FileHandle file(CreateFileW(path.c_str(), 0,
+    const FileHandle file(CreateFileW(openable(path.native()).c_str(), 0,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) return path;
@@ -40,11 +73,19 @@ std::filesystem::path final_path(const std::filesystem::path& path) {
         length = GetFinalPathNameByHandleW(file.get(), buffer.data(),
                                            static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
     }
-    if (length == 0 || length >= buffer.size()) return path;
+    // Wine cannot tell a final path longer than MAX_PATH: the path as it was opened stands in.
+    if (length == 0 || length >= buffer.size()) return openable(path.native());
     buffer.resize(length);
+    // The plain form where it serves: shorter, and the form the C runtime's file functions take.
     std::wstring_view resolved = buffer;
-    if (resolved.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + std::wstring(resolved.substr(8));
-    if (resolved.starts_with(L"\\\\?\\")) resolved.remove_prefix(4);
+    if (resolved.starts_with(kLongUncPrefix)) {
+        std::wstring plain = L"\\\\" + std::wstring(resolved.substr(kLongUncPrefix.size()));
+        return fits_plain(plain.size()) ? plain : buffer;
+    }
+    if (resolved.starts_with(kLongPathPrefix)) {
+        resolved.remove_prefix(kLongPathPrefix.size());
+        if (!fits_plain(resolved.size())) return buffer;
+    }
     return std::wstring(resolved);
 }
 

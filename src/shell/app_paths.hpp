@@ -23,6 +23,7 @@ AppPaths running_app_paths();
 
 // The path with every symbolic link and junction followed, as the system sees them (under Wine
 // a Unix symbolic link too), or `path` itself when the system cannot tell (it leads nowhere).
+// A path too long for MAX_PATH keeps the \\?\ form, unless the system takes long plain paths.
 std::filesystem::path final_path(const std::filesystem::path& path);
 
 }  // namespace tavrix

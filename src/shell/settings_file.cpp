@@ -42,6 +42,15 @@ bool is_read_only(const fs::path& file) {
            (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
+// Nothing at `path`, not even a link leading nowhere. A file that opens is there, whatever its
+// status said: in Windows builds whose C runtime is msvcrt, std::filesystem cannot tell the
+// status of a path in the \\?\ form, which long paths keep.
+bool is_missing(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() == fs::file_type::not_found &&
+           !std::ifstream(path, std::ios::binary).is_open();
+}
+
 fs::path with_suffix(const fs::path& path, const std::string& suffix) {
     fs::path result = path;
     result += suffix;
@@ -105,8 +114,7 @@ SettingsFile::SettingsFile(fs::path path, LinkResolver resolve)
     : path_(std::move(path)), resolve_(std::move(resolve)) {}
 
 json::Value SettingsFile::load_config() {
-    std::error_code error;
-    if (fs::symlink_status(path_, error).type() == fs::file_type::not_found) {
+    if (is_missing(path_)) {
         json::Value defaults = default_settings();
         save_config(defaults);
         return defaults;
@@ -148,8 +156,7 @@ bool SettingsFile::save_config(const json::Value& config) {
 }
 
 bool SettingsFile::keep_unreadable_file(const fs::path& file) {
-    std::error_code error;
-    if (fs::symlink_status(file, error).type() == fs::file_type::not_found) {
+    if (is_missing(file)) {
         unreadable_file_to_keep_ = false;  // gone since start: nothing left to keep
         return true;
     }
@@ -158,6 +165,7 @@ bool SettingsFile::keep_unreadable_file(const fs::path& file) {
                            attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt));
     });
     if (!kept) return false;
+    std::error_code error;
     fs::rename(file, *kept, error);
     if (error) return false;
     unreadable_file_to_keep_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "shell/settings.hpp"
 #include "test_support.hpp"
 
@@ -253,6 +255,34 @@ TEST(AppPaths, FilesLiveBesideTheRunningExecutable) {
     EXPECT_EQ(paths.config_path, paths.app_dir / "config.json");
     EXPECT_EQ(paths.icon_path, paths.resource_dir / "favicon.ico");
     EXPECT_EQ(paths.mag_glass_path, paths.resource_dir / "MagGlass100.png");
+}
+
+// Whether this system takes plain paths beyond MAX_PATH (Wine has no such switch: it does not).
+bool plain_long_paths_work() {
+    using Function = BOOLEAN(WINAPI*)();
+    const auto are_enabled = reinterpret_cast<Function>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled")));
+    return are_enabled != nullptr && are_enabled();
+}
+
+// A short path comes back plain; one too long for MAX_PATH keeps the \\?\ form that reaches it.
+TEST(AppPaths, FinalPathsKeepTheLongFormOnlyWhereTheyNeedIt) {
+    testing::AppFolder folder;
+    std::filesystem::path deep = folder.path();
+    while (deep.native().size() < 300) deep /= std::wstring(40, L'd');
+    std::filesystem::create_directories(L"\\\\?\\" + deep.native());
+    struct Case {
+        std::filesystem::path file;
+        bool needs_long_form;
+    };
+    for (const Case& at : {Case{folder.path() / "config.json", false},
+                           Case{deep / "config.json", !plain_long_paths_work()}}) {
+        const std::filesystem::path& file = at.file;
+        std::ofstream(std::filesystem::path(L"\\\\?\\" + file.native())) << "{}";
+        const std::wstring resolved = final_path(file).native();
+        EXPECT_EQ(resolved.starts_with(L"\\\\?\\"), at.needs_long_form) << file.native().size();
+        EXPECT_EQ(std::ifstream(std::filesystem::path(resolved)).get(), '{');
+    }
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(Executable, LoadsTheColourDialogsLibraryOnlyWhenTheDialogOpens) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "comdlg32.dll"), names.end());
 }
 
-TEST(Executable, ManifestDeclaresPerMonitorAwarenessCommonControlsAndAsInvoker) {
+TEST(Executable, ManifestDeclaresDpiAwarenessLongPathsCommonControlsAndAsInvoker) {
     const HMODULE exe = LoadLibraryExW(TAVRIX_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
     const HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
@@ -85,9 +85,9 @@ TEST(Executable, ManifestDeclaresPerMonitorAwarenessCommonControlsAndAsInvoker) 
     const auto* text = static_cast<const char*>(LockResource(LoadResource(exe, found)));
     const std::string manifest(text, SizeofResource(exe, found));
     FreeLibrary(exe);
-    for (const char* part :
-         {"PerMonitorV2, PerMonitor", "true/pm", "Microsoft.Windows.Common-Controls",
-          "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "asInvoker"}) {
+    for (const char* part : {"PerMonitorV2, PerMonitor", "true/pm", ">true</longPathAware>",
+                             "Microsoft.Windows.Common-Controls",
+                             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "asInvoker"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
 }
