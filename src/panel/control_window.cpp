@@ -45,7 +45,38 @@ void ScreenGridOverlay::_create_control_window() {
     // Focus cues appear once the keyboard is used, as in any Windows dialog. The message
     // reaches the children there are, so it goes out once the buttons exist.
     SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS), 0);
+    register_shortcuts();
+    tooltips_.create(window);
+    update_tooltips();
     layout_control_window();
+}
+
+void ScreenGridOverlay::register_shortcuts() {
+    using Status = ShortcutState::Status;
+    // The button's id is its shortcut's id. A shortcut the other button has already is not
+    // asked for again: the system would refuse it as if another program held it.
+    const auto set_up = [this](int id, std::string_view key, const Shortcut& fallback,
+                               GlobalShortcut& hotkey, const ShortcutState& other) {
+        const std::optional<Shortcut> wanted = shortcut_setting(config, key, fallback);
+        if (!wanted) return ShortcutState{};
+        if (other.status == Status::working && other.shortcut == *wanted) {
+            return ShortcutState{Status::repeated, *wanted};
+        }
+        hotkey = GlobalShortcut(controls.get(), id, *wanted);
+        return ShortcutState{hotkey.registered() ? Status::working : Status::taken, *wanted};
+    };
+    toggle_shortcut_ = set_up(kToggleButtonId, kToggleGridShortcutKey, kToggleGridShortcut,
+                              toggle_hotkey_, ShortcutState{});
+    screen_shortcut_ = set_up(kScreenButtonId, kChangeScreenShortcutKey, kChangeScreenShortcut,
+                              screen_hotkey_, toggle_shortcut_);
+}
+
+void ScreenGridOverlay::update_tooltips() {
+    tooltips_.set(toggle_button, button_tooltip(toggle_button_tip(grid_visible), toggle_shortcut_));
+    tooltips_.set(color_button, button_tooltip(kChangeColourTip));
+    tooltips_.set(screen_button, button_tooltip(kScreenTip, screen_shortcut_));
+    tooltips_.set(about_button, button_tooltip(kAboutTip));
+    tooltips_.set(exit_button, button_tooltip(kExitTip));
 }
 
 void ScreenGridOverlay::create_panel_fonts() {
@@ -107,6 +138,7 @@ std::array<HWND, 5> ScreenGridOverlay::control_buttons() const {
 
 void ScreenGridOverlay::set_button_text(HWND button, std::string_view text) {
     SetWindowTextW(button, wide(text).c_str());
+    update_tooltips();
     layout_control_window();
 }
 
@@ -222,11 +254,24 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             // Alt+F4 while the About window or the colour dialog holds the input.
             if ((wparam & 0xFFF0) == SC_CLOSE && !IsWindowEnabled(window)) return 0;
             break;
+        case WM_HOTKEY: {
+            // A shortcut is a press of its button, whose id it has: taken as a press then
+            // would be (nothing while the About window is open, after the colour dialog while
+            // that is open).
+            const int id = static_cast<int>(wparam);
+            if (id == kToggleButtonId || id == kScreenButtonId) press_button(id);
+            return 0;
+        }
         case WM_CLOSE: _close_app(); return 0;
+        case WM_DESTROY:
+            toggle_hotkey_.reset();
+            screen_hotkey_.reset();
+            break;
         case WM_NCDESTROY:
             controls.release();
             toggle_button = color_button = screen_button = about_button = exit_button = nullptr;
             focused_button_ = nullptr;
+            tooltips_.forget();  // destroyed with the window it belongs to
             break;
         default: break;
     }

@@ -27,9 +27,12 @@
 #include "overlay/grid_drawing.hpp"
 #include "overlay/monitor_choice.hpp"
 #include "overlay/pointer_tracking.hpp"
+#include "panel/button_tooltips.hpp"
 #include "panel/color_dialog.hpp"
 #include "panel/command_queue.hpp"
+#include "panel/global_shortcut.hpp"
 #include "panel/panel_layout.hpp"
+#include "panel/shortcut_text.hpp"
 #include "shell/app_paths.hpp"
 #include "shell/callback_scheduler.hpp"
 #include "shell/json.hpp"
@@ -152,6 +155,8 @@ public:
 
     // The open About window, or nullptr.
     HWND about_window() const { return about_window_.get(); }
+    // The tooltip control of the five buttons, or nullptr without one.
+    HWND button_tooltips() const { return tooltips_.window(); }
 
     const AppPaths& paths() const { return paths_; }
     const CallbackScheduler& scheduler() const { return scheduler_; }
@@ -180,6 +185,13 @@ private:
     PanelLayout panel_layout_;       // where the logo and the buttons are now
     HWND focused_button_ = nullptr;  // given the focus again when the control window gets it
     WindowHandle about_window_;
+    ButtonTooltips tooltips_;
+    // The shortcuts of the toggle and screen buttons, which work from any program; registered
+    // for the control window, released when it goes.
+    ShortcutState toggle_shortcut_;
+    ShortcutState screen_shortcut_;
+    GlobalShortcut toggle_hotkey_;
+    GlobalShortcut screen_hotkey_;
 
     ClassIcons default_icons() const;
     // WS_EX_TOPMOST when the settings keep the windows on top.
@@ -191,6 +203,9 @@ private:
     ControlWindowLayout measure_control_window(HFONT font, UINT dpi) const;
     void layout_control_window(std::optional<POINT> new_corner = std::nullopt);
     void set_button_text(HWND button, std::string_view text);
+    void register_shortcuts();
+    // Each button's tooltip: what it does now, and its shortcut.
+    void update_tooltips();
     // Runs the command of the control window's button `id` (or of the Enter key on it), after
     // the command that is running, if any.
     void press_button(int id);

@@ -1,0 +1,269 @@
+// The shortcuts that work from any program, and the buttons' tooltips: what is registered with
+// the system, what a shortcut held elsewhere leaves, what WM_HOTKEY does, and what each tooltip
+// says.
+#include <gtest/gtest.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <commctrl.h>
+
+#include <future>
+#include <thread>
+
+#include "shell/settings.hpp"
+#include "test_support.hpp"
+
+namespace tavrix {
+namespace {
+
+using testing::AppFolder;
+using testing::press;
+using testing::pump_until;
+using testing::window_title;
+
+constexpr UINT kCtrlAltShift = MOD_CONTROL | MOD_ALT | MOD_SHIFT;
+
+// True when nobody holds the keys: the test could register them (and let them go again).
+bool free_to_register(UINT modifiers, UINT key) {
+    if (!RegisterHotKey(nullptr, 0x7000, modifiers, key)) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
+        return false;
+    }
+    UnregisterHotKey(nullptr, 0x7000);
+    return true;
+}
+
+// Another program's shortcut, held by a thread of the test's own until this goes.
+class HeldElsewhere {
+public:
+    HeldElsewhere(UINT modifiers, UINT key) {
+        std::promise<bool> registered;
+        std::future<bool> result = registered.get_future();
+        holder_ = std::thread([this, modifiers, key, &registered] {
+            thread_id_ = GetCurrentThreadId();
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+            registered.set_value(RegisterHotKey(nullptr, 1, modifiers, key) != FALSE);
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            }
+            UnregisterHotKey(nullptr, 1);
+        });
+        held_ = result.get();
+    }
+    ~HeldElsewhere() {
+        PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+        holder_.join();
+    }
+    bool held() const { return held_; }
+
+private:
+    std::thread holder_;
+    DWORD thread_id_ = 0;
+    bool held_ = false;
+};
+
+std::wstring tooltip_of(const ScreenGridOverlay& app, HWND button) {
+    wchar_t text[256] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = app.controls.get();
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = text;
+    SendMessageW(app.button_tooltips(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// What the system sends when the keys of the button's shortcut are pressed.
+void post_shortcut(const ScreenGridOverlay& app, HWND button) {
+    PostMessageW(app.controls.get(), WM_HOTKEY, static_cast<WPARAM>(GetDlgCtrlID(button)), 0);
+}
+
+// Lets every message that waits in the queue now be handled (and those they post).
+void handle_waiting_messages(ScreenGridOverlay& app) {
+    do {
+        app.process_pending_events();
+    } while (HIWORD(GetQueueStatus(QS_POSTMESSAGE)) != 0);
+}
+
+const std::vector<MonitorRecord> kThreeMonitors{
+    {0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {-1280, 0, 1280, 1200}};
+
+TEST(Shortcuts, BothAreHeldWhileTheProgramRunsAndReleasedWhenItEnds) {
+    AppFolder folder;
+    {
+        ScreenGridOverlay app(folder.paths());
+        EXPECT_FALSE(free_to_register(kCtrlAltShift, 'G'));
+        EXPECT_FALSE(free_to_register(kCtrlAltShift, 'S'));
+        EXPECT_TRUE(free_to_register(kCtrlAltShift, 'H'));
+        EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Hide the grid (Ctrl+Alt+Shift+G)");
+        EXPECT_EQ(tooltip_of(app, app.color_button), L"Choose the colour of the grid");
+        EXPECT_EQ(tooltip_of(app, app.screen_button),
+                  L"Move the grid to the next screen (Ctrl+Alt+Shift+S)");
+        EXPECT_EQ(tooltip_of(app, app.about_button), L"What Tavrix is for, and who made it");
+        EXPECT_EQ(tooltip_of(app, app.exit_button), L"End Tavrix");
+        PostMessageW(app.controls.get(), WM_CLOSE, 0, 0);
+        app.run();
+        EXPECT_TRUE(free_to_register(kCtrlAltShift, 'G'));  // released as the program ended
+        EXPECT_TRUE(free_to_register(kCtrlAltShift, 'S'));
+    }
+    // Nothing in the settings file says so: a new file holds only the twelve keys.
+    EXPECT_EQ(folder.read("config.json"), json::write(default_settings(), "\r\n"));
+}
+
+TEST(Shortcuts, AShortcutHeldByAnotherProgramIsLeftOutAndTheRestWorks) {
+    AppFolder folder;
+    const HeldElsewhere other(kCtrlAltShift, 'G');
+    ASSERT_TRUE(other.held());
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    EXPECT_EQ(tooltip_of(app, app.toggle_button),
+              L"Hide the grid (Ctrl+Alt+Shift+G is used by another program)");
+    EXPECT_EQ(tooltip_of(app, app.screen_button),
+              L"Move the grid to the next screen (Ctrl+Alt+Shift+S)");
+    EXPECT_FALSE(free_to_register(kCtrlAltShift, 'S'));
+    post_shortcut(app, app.screen_button);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.current_monitor_index == 1; }));
+    press(app.toggle_button);
+    EXPECT_FALSE(app.grid_visible);
+    EXPECT_EQ(tooltip_of(app, app.toggle_button),
+              L"Show the grid (Ctrl+Alt+Shift+G is used by another program)");
+}
+
+TEST(Shortcuts, TheSettingsChooseOtherKeysOrTurnThemOff) {
+    const struct {
+        const char* file;
+        const wchar_t* toggle_tip;
+        const wchar_t* screen_tip;
+        std::vector<std::pair<UINT, UINT>> held;  // by the program
+        std::vector<std::pair<UINT, UINT>> left;  // free for others
+    } cases[] = {
+        {R"({"toggle_grid_hotkey": "ctrl+alt+f7", "change_screen_hotkey": ""})",
+         L"Hide the grid (Ctrl+Alt+F7)",
+         L"Move the grid to the next screen",
+         {{MOD_CONTROL | MOD_ALT, VK_F7}},
+         {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}}},
+        {R"({"toggle_grid_hotkey": "", "change_screen_hotkey": "Win+Shift+PageDown"})",
+         L"Hide the grid",
+         L"Move the grid to the next screen (Shift+Win+PageDown)",
+         {{MOD_WIN | MOD_SHIFT, VK_NEXT}},
+         {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}}},
+        // Unreadable values: the defaults serve.
+        {R"({"toggle_grid_hotkey": "Ctrl+Ctrl+G", "change_screen_hotkey": 83})",
+         L"Hide the grid (Ctrl+Alt+Shift+G)",
+         L"Move the grid to the next screen (Ctrl+Alt+Shift+S)",
+         {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}},
+         {{MOD_CONTROL, 'G'}}},
+        // The same keys for both: the toggle has them.
+        {R"({"toggle_grid_hotkey": "Alt+F8", "change_screen_hotkey": "alt+F8"})",
+         L"Hide the grid (Alt+F8)",
+         L"Move the grid to the next screen (Alt+F8 is already another button's shortcut)",
+         {{MOD_ALT, VK_F8}},
+         {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}}},
+    };
+    for (const auto& c : cases) {
+        AppFolder folder;
+        folder.write("config.json", c.file);
+        ScreenGridOverlay app(folder.paths());
+        EXPECT_EQ(tooltip_of(app, app.toggle_button), c.toggle_tip) << c.file;
+        EXPECT_EQ(tooltip_of(app, app.screen_button), c.screen_tip) << c.file;
+        for (const auto& [modifiers, key] : c.held) {
+            EXPECT_FALSE(free_to_register(modifiers, key)) << c.file << " key " << key;
+        }
+        for (const auto& [modifiers, key] : c.left) {
+            EXPECT_TRUE(free_to_register(modifiers, key)) << c.file << " key " << key;
+        }
+        // A save keeps both settings as they stand in the file.
+        press(app.screen_button);
+        const std::optional<json::Value> saved = json::parse(folder.read("config.json"));
+        ASSERT_TRUE(saved);
+        const std::optional<json::Value> original = json::parse(c.file);
+        for (std::string_view key : {"toggle_grid_hotkey", "change_screen_hotkey"}) {
+            EXPECT_EQ(json::write(*saved->find(key), "\n"),
+                      json::write(*original->find(key), "\n"));
+        }
+    }
+}
+
+TEST(Shortcuts, AShortcutPressesItsButton) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    const std::string first_start_file = folder.read("config.json");
+
+    post_shortcut(app, app.toggle_button);
+    EXPECT_TRUE(pump_until(app, [&app] { return !app.grid_visible; }));
+    EXPECT_FALSE(IsWindowVisible(app.root.get()));
+    EXPECT_EQ(window_title(app.toggle_button), L"Show Grid");
+    EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Show the grid (Ctrl+Alt+Shift+G)");
+    EXPECT_EQ(folder.read("config.json"), first_start_file);  // nothing saved
+    post_shortcut(app, app.toggle_button);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.grid_visible; }));
+    EXPECT_TRUE(IsWindowVisible(app.root.get()));
+    EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Hide the grid (Ctrl+Alt+Shift+G)");
+
+    post_shortcut(app, app.screen_button);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.current_monitor_index == 1; }));
+    EXPECT_EQ(window_title(app.screen_button), L"Screen: 2");
+    EXPECT_NE(folder.read("config.json").find("\"monitor_index\": 1"), std::string::npos);
+
+    // Other ids are not shortcuts of the program: nothing happens, the program goes on.
+    for (HWND button : {app.color_button, app.about_button, app.exit_button}) {
+        post_shortcut(app, button);
+    }
+    handle_waiting_messages(app);
+    EXPECT_FALSE(app.closed());
+    EXPECT_EQ(app.about_window(), nullptr);
+}
+
+TEST(Shortcuts, OneAfterAnotherInABurst) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    for (int i = 0; i < 5; ++i) post_shortcut(app, app.toggle_button);
+    post_shortcut(app, app.screen_button);
+    post_shortcut(app, app.screen_button);
+    handle_waiting_messages(app);
+    EXPECT_FALSE(app.grid_visible);
+    EXPECT_FALSE(IsWindowVisible(app.root.get()));
+    EXPECT_EQ(window_title(app.toggle_button), L"Show Grid");
+    EXPECT_EQ(app.current_monitor_index, 2u);
+    EXPECT_EQ(window_title(app.screen_button), L"Screen: 3");
+    EXPECT_NE(folder.read("config.json").find("\"monitor_index\": 2"), std::string::npos);
+}
+
+TEST(Shortcuts, IgnoredWhileTheAboutWindowIsOpen) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = kThreeMonitors;
+    press(app.about_button);
+    ASSERT_NE(app.about_window(), nullptr);
+    post_shortcut(app, app.toggle_button);
+    post_shortcut(app, app.screen_button);
+    handle_waiting_messages(app);
+    PostMessageW(app.about_window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.about_window() == nullptr; }));
+    handle_waiting_messages(app);
+    EXPECT_TRUE(app.grid_visible);  // neither ran then, nor once the window had gone
+    EXPECT_EQ(app.current_monitor_index, 0u);
+    post_shortcut(app, app.toggle_button);
+    EXPECT_TRUE(pump_until(app, [&app] { return !app.grid_visible; }));
+}
+
+TEST(Shortcuts, WhileTheColourDialogIsOpenTheyWaitForItAsAPressWould) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    bool hidden_while_open = false;
+    app.choose_color = [&](HWND owner, Rgb) {
+        EnableWindow(owner, FALSE);  // as the system's modal dialog does
+        post_shortcut(app, app.toggle_button);
+        handle_waiting_messages(app);  // as the dialog's own message loop would
+        hidden_while_open = !app.grid_visible;
+        EnableWindow(owner, TRUE);
+        return std::optional<Rgb>();
+    };
+    press(app.color_button);
+    EXPECT_FALSE(hidden_while_open);
+    EXPECT_FALSE(app.grid_visible);
+}
+
+}  // namespace
+}  // namespace tavrix
