@@ -7,7 +7,6 @@ namespace {
 
 TEST(HexColor, ColorrefHasRedInTheLowestByte) {
     EXPECT_EQ(hex_to_colorref("#010203"), 0x00030201u);
-    EXPECT_EQ(hex_to_colorref("#010203"), 197121u);
     EXPECT_EQ(hex_to_colorref("#aBcDeF"), hex_to_colorref("#ABCDEF"));
     EXPECT_EQ(hex_to_colorref("#FFFFFF"), 0x00FFFFFFu);
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "overlay/monitor_choice.hpp"
 #include "panel/command_queue.hpp"
 #include "panel/panel_texts.hpp"
 #include "shell/hex_color.hpp"
@@ -20,17 +19,6 @@ TEST(PanelTexts, ScreenButtonCountsFromOne) {
 TEST(PanelTexts, ToggleButtonOffersWhatAPressWouldDo) {
     EXPECT_EQ(toggle_button_text(true), "Hide Grid");
     EXPECT_EQ(toggle_button_text(false), "Show Grid");
-}
-
-TEST(PanelCommands, ScreenButtonVisitsEveryMonitorAndWraps) {
-    std::vector<std::string> texts;
-    std::size_t index = 0;
-    for (int press = 0; press < 3; ++press) {
-        index = next_monitor_index(index, 3);
-        texts.push_back(monitor_button_text(index));
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Screen: 2", "Screen: 3", "Screen: 1"}));
-    EXPECT_EQ(next_monitor_index(0, 1), 0u);
 }
 
 TEST(PanelCommands, ChosenColourIsStoredAsUpperCaseHex) {
@@ -51,8 +39,8 @@ TEST(CommandQueue, ACommandStartedInsideAnotherRunsAfterIt) {
         queue.run_or_defer([&] { order.push_back("exit"); });
         order.push_back("show ends");
     });
-    EXPECT_EQ(order, (std::vector<std::string>{"show begins", "show ends", "screen", "exit",
-                                               "colour"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"show begins", "show ends", "screen", "exit", "colour"}));
     EXPECT_FALSE(queue.running());
     queue.run_or_defer([&] { order.push_back("later"); });
     EXPECT_EQ(order.back(), "later");

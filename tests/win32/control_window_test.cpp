@@ -397,8 +397,9 @@ TEST(ControlWindow, TheSecondClickOfADoubleClickIsASecondPress) {
     PostMessageW(button, WM_LBUTTONUP, 0, inside);
     PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
     PostMessageW(button, WM_LBUTTONUP, 0, inside);
-    EXPECT_TRUE(pump_until(app, [&app] { return app.current_monitor_index == 2; }));
-    pump_for(app, 100);
+    // A press posted after the clicks: once it has run, every click has been handled.
+    testing::post_press(app.toggle_button);
+    EXPECT_TRUE(pump_until(app, [&app] { return !app.grid_visible; }));
     EXPECT_EQ(app.current_monitor_index, 2u);
     EXPECT_EQ(window_title(button), L"Screen: 3");
 }
@@ -424,8 +425,9 @@ TEST(ControlWindow, TabMovesBetweenTheButtonsAndSpaceOrEnterPressesOne) {
     EXPECT_TRUE(pump_until(app, [&app] { return !app.grid_visible; }));
     SetFocus(app.screen_button);
     post_key(app.screen_button, VK_RETURN);
-    EXPECT_TRUE(pump_until(app, [&app] { return app.current_monitor_index == 1; }));
-    pump_for(app, 100);
+    // A press posted after the key: once it has run, the key has been handled whole.
+    testing::post_press(app.toggle_button);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.grid_visible; }));
     EXPECT_EQ(app.current_monitor_index, 1u);  // one press per key
     EXPECT_FALSE(app.closed());
 }

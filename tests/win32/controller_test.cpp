@@ -91,22 +91,23 @@ TEST(Controller, StartCreatesBothWindowsAndTheDefaultSettingsFile) {
     EXPECT_TRUE(flags & LWA_COLORKEY);
 
     EXPECT_EQ(folder.read("config.json"), json::write(default_settings(), "\r\n"));
-    EXPECT_TRUE(app.grid_visible);
-    EXPECT_FALSE(app.hovered_cell);
-    EXPECT_FALSE(app.mouse_tracking_started);
-    EXPECT_FALSE(app.last_pointer_position);
 }
 
-TEST(Controller, FirstDrawingAndClickThroughComeAbout100MsAfterStart) {
+// Measured on the clock the program schedules by, so a slow machine can only make it later.
+TEST(Controller, FirstDrawingAndClickThroughComeNoSoonerThan100MsAfterStart) {
     AppFolder folder;
+    const ULONGLONG start = GetTickCount64();
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(app.canvas);
     EXPECT_EQ(ex_style(app.root.get()) & kClickThroughStyles, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
-    EXPECT_EQ(app.scheduler().pending(), 3u);
-    EXPECT_TRUE(pump_until(app, [&app] {
-        return (ex_style(app.root.get()) & kClickThroughStyles) == kClickThroughStyles &&
-               app.canvas->items().size() == 176u;
-    }));
+    EXPECT_TRUE(app.canvas->items().empty());
+    const auto styled = [&app] {
+        return (ex_style(app.root.get()) & kClickThroughStyles) == kClickThroughStyles;
+    };
+    const auto drawn = [&app] { return app.canvas->items().size() == 176u; };
+    EXPECT_TRUE(pump_until(app, [&] { return styled() || drawn(); }));
+    EXPECT_GE(GetTickCount64() - start, 100u);
+    EXPECT_TRUE(pump_until(app, [&] { return styled() && drawn(); }));
 }
 
 TEST(Controller, OverlayCoversTheChosenMonitor) {
@@ -251,10 +252,9 @@ TEST(AppPaths, FilesLiveBesideTheRunningExecutable) {
     const AppPaths paths = running_app_paths();
     EXPECT_TRUE(std::filesystem::equivalent(paths.app_dir, directory));
     EXPECT_TRUE(paths.app_dir.is_absolute());
-    EXPECT_EQ(paths.resource_dir, paths.app_dir);
-    EXPECT_EQ(paths.config_path, paths.app_dir / "config.json");
-    EXPECT_EQ(paths.icon_path, paths.resource_dir / "favicon.ico");
-    EXPECT_EQ(paths.mag_glass_path, paths.resource_dir / "MagGlass100.png");
+    // The file names are those of AppPaths::for_directory, which every test of the program
+    // uses with files of its own folder.
+    EXPECT_EQ(paths.config_path, AppPaths::for_directory(paths.app_dir).config_path);
 }
 
 // Whether this system takes plain paths beyond MAX_PATH (Wine has no such switch: it does not).

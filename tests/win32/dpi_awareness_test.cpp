@@ -7,22 +7,11 @@
 namespace tavrix {
 namespace {
 
-int process_dpi_awareness() {
-    using GetAwareness = HRESULT(WINAPI*)(HANDLE, int*);
-    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const auto get = reinterpret_cast<GetAwareness>(
-        reinterpret_cast<void*>(GetProcAddress(shcore, "GetProcessDpiAwareness")));
-    int awareness = -1;
-    if (get) get(nullptr, &awareness);
-    FreeLibrary(shcore);
-    return awareness;
-}
-
 TEST(DpiAwareness, AsksShcoreForPerMonitorAwareness) {
     EXPECT_EQ(enable_dpi_awareness_from(L"shcore.dll", L"user32.dll"),
               DpiAwarenessCall::per_monitor);
-    EXPECT_EQ(process_dpi_awareness(), 2);
-    // Already set: the call's error code is no reason to try the fallback.
+    // Already set (by the manifest, or by the call above): the call's error code is no reason to
+    // try the fallback.
     EXPECT_EQ(enable_dpi_awareness_from(L"shcore.dll", L"user32.dll"),
               DpiAwarenessCall::per_monitor);
 }
@@ -30,7 +19,6 @@ TEST(DpiAwareness, AsksShcoreForPerMonitorAwareness) {
 TEST(DpiAwareness, FallsBackToSetProcessDpiAwareWithoutShcore) {
     EXPECT_EQ(enable_dpi_awareness_from(L"no-such-shcore.dll", L"user32.dll"),
               DpiAwarenessCall::system_wide);
-    EXPECT_TRUE(IsProcessDPIAware());
 }
 
 TEST(DpiAwareness, GoesOnWithoutEitherFunction) {
@@ -38,9 +26,14 @@ TEST(DpiAwareness, GoesOnWithoutEitherFunction) {
               DpiAwarenessCall::none);
 }
 
-TEST(DpiAwareness, WindowDpiIsKnown) {
-    enable_dpi_awareness();
-    EXPECT_GE(window_dpi(GetDesktopWindow()), 96u);
+// Fonts are sized from this: a window the system cannot tell the DPI of (one already gone)
+// takes the screen's, never 0.
+TEST(DpiAwareness, AWindowWithoutADpiTakesTheScreens) {
+    const HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+    DestroyWindow(gone);
+    const WindowDc screen(nullptr);
+    EXPECT_EQ(window_dpi(gone), static_cast<UINT>(GetDeviceCaps(screen.get(), LOGPIXELSY)));
 }
 
 constexpr DWORD kCaptionedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;

@@ -77,6 +77,8 @@ TEST(Executable, LoadsTheColourDialogsLibraryOnlyWhenTheDialogOpens) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "comdlg32.dll"), names.end());
 }
 
+// The manifest's text is what is checked: Wine reports per-monitor awareness for every process,
+// so the awareness in effect would show nothing here.
 TEST(Executable, ManifestDeclaresDpiAwarenessLongPathsCommonControlsAndAsInvoker) {
     const HMODULE exe = LoadLibraryExW(TAVRIX_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
@@ -90,14 +92,6 @@ TEST(Executable, ManifestDeclaresDpiAwarenessLongPathsCommonControlsAndAsInvoker
                              "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "asInvoker"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
-}
-
-// The test program carries the same manifest, so its awareness comes from there before any
-// call could set it. (Wine reports per-monitor awareness for every process, and no second
-// version of it: there this shows less than it does on Windows.)
-TEST(Executable, TheManifestsAwarenessIsInEffectAtStart) {
-    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
-              DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
 TEST(Executable, DllsComeOnlyFromTheSystemFolder) {

@@ -32,18 +32,17 @@ TEST(Overlay, ClickThroughAddsTheFourStylesToWhatTheWindowHas) {
     EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
 }
 
-TEST(Overlay, HexToColorrefTakesEitherLetterCase) {
-    EXPECT_EQ(ScreenGridOverlay::_hex_to_colorref("#aBcDeF"), 0x00EFCDABu);
-    EXPECT_EQ(ScreenGridOverlay::_hex_to_colorref("#ABCDEF"), 0x00EFCDABu);
-}
-
 TEST(Overlay, HidingWithdrawsTheWindowAndForgetsTheHighlight) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 200);
-    app.hovered_cell = grid::Cell{2, 3};
-    app.mouse_tracking_started = true;
-    app.last_pointer_position = PointerPosition{5, 5};
+    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    const int cell_width = monitor.width / 7;
+    const int cell_height = monitor.height / 10;
+    // Tracking, with cell C4 highlighted.
+    SetCursorPos(monitor.left + 2 * cell_width + 5, monitor.top + 3 * cell_height + 5);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.last_pointer_position.has_value(); }));
+    SetCursorPos(monitor.left + 2 * cell_width + 9, monitor.top + 3 * cell_height + 5);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{2, 3}; }));
     app.grid_visible = false;
     app._hide_overlay();
     EXPECT_FALSE(IsWindowVisible(app.root.get()));
@@ -53,11 +52,10 @@ TEST(Overlay, HidingWithdrawsTheWindowAndForgetsTheHighlight) {
     EXPECT_TRUE(app.canvas->items().empty());
 
     // While hidden, nothing is highlighted and nothing drawn, wherever the pointer goes.
-    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
     SetCursorPos(monitor.left + 100, monitor.top + 100);
-    pump_for(app, 120);
+    ASSERT_TRUE(testing::pump_samples(app, 2));
     SetCursorPos(monitor.left + 300, monitor.top + 300);
-    pump_for(app, 120);
+    ASSERT_TRUE(testing::pump_samples(app, 2));
     EXPECT_FALSE(app.hovered_cell);
     EXPECT_TRUE(app.canvas->items().empty());
 }
@@ -122,7 +120,6 @@ TEST(Overlay, ACallbackThatHidesTheOverlayDuringShowWins) {
         app.grid_visible = false;
         app._hide_overlay();
     });
-    Sleep(20);
     app._show_overlay();
     EXPECT_FALSE(app.closed());
     EXPECT_FALSE(IsWindowVisible(app.root.get()));
@@ -138,7 +135,8 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     const int cell_height = monitor.height / 10;
     SetCursorPos(monitor.left + cell_width / 2, monitor.top + cell_height / 2);
     ASSERT_TRUE(pump_until(app, [&app] { return app.last_pointer_position.has_value(); }));
-    pump_for(app, 200);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.canvas->items().size() == 176u; }));
+    ASSERT_TRUE(testing::pump_samples(app, 3));
     EXPECT_FALSE(app.hovered_cell);  // resting since the start
     EXPECT_FALSE(app.mouse_tracking_started);
 

@@ -64,6 +64,25 @@ inline void pump_for(ScreenGridOverlay& app, int milliseconds) {
     }
 }
 
+// Lets the event loop run until the pointer has been sampled `samples` more times (false if
+// that takes longer than a few seconds). Each sample arms the next one, so while the sampler is
+// the only pending callback, its due time moves on with every sample.
+inline bool pump_samples(ScreenGridOverlay& app, int samples) {
+    const ULONGLONG end = GetTickCount64() + 3000;
+    std::optional<std::int64_t> seen = app.scheduler().next_due();
+    while (samples > 0) {
+        if (GetTickCount64() >= end || app.closed()) return false;
+        app.process_pending_events();
+        const std::optional<std::int64_t> due = app.scheduler().next_due();
+        if (app.scheduler().pending() == 1 && due != seen) {
+            if (seen) --samples;
+            seen = due;
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
 // Lets the event loop run until `done()` holds (true) or `timeout_ms` has passed (false).
 template <typename Condition>
 bool pump_until(ScreenGridOverlay& app, Condition done, int timeout_ms = 3000) {
