@@ -74,9 +74,28 @@ void ScreenGridOverlay::_check_placement() {
     const MonitorRecord& monitor = monitors.at(current_monitor_index);
     RECT window{};
     GetWindowRect(root.get(), &window);
-    if (window.left != monitor.left || window.top != monitor.top ||
-        window.right - window.left != monitor.width ||
-        window.bottom - window.top != monitor.height) {
+    if (window.left == monitor.left && window.top == monitor.top &&
+        window.right - window.left == monitor.width &&
+        window.bottom - window.top == monitor.height) {
+        return;
+    }
+    // Against whatever keeps moving the overlay (a window manager fitting it onto another
+    // monitor, over and over), it waits ever longer before placing it again.
+    constexpr std::uint64_t kPlacement = 0;
+    const std::int64_t now = static_cast<std::int64_t>(GetTickCount64());
+    if (!placement_backoff_.may_act(kPlacement, now)) {
+        SetTimer(root.get(), kPlacementCheckTimer,
+                 static_cast<UINT>(placement_backoff_.allowed_from(kPlacement, now) - now),
+                 nullptr);
+        return;
+    }
+    // Moved off again so soon, its monitor may be gone without a word from the system: look
+    // for the monitors again first, then place it on one that exists.
+    const bool again = placement_backoff_.insisting(kPlacement, now);
+    placement_backoff_.acted(kPlacement, now);
+    if (again) {
+        _refresh_monitors();
+    } else {
         _apply_monitor_geometry();
     }
 }
@@ -103,6 +122,7 @@ void ScreenGridOverlay::_show_overlay() {
     if (!root) return;
     SetWindowPos(root.get(), HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    put_own_windows_above_overlay();
     // Pending events may run a command that hides the overlay again or ends the program.
     process_pending_events();
     if (closed()) return;

@@ -32,6 +32,12 @@ std::int64_t Backoff::allowed_from(std::uint64_t key, std::int64_t now_ms) const
     return found->second.acted_ms + found->second.wait_ms;
 }
 
+bool Backoff::insisting(std::uint64_t key, std::int64_t now_ms) const {
+    const auto found = entries_.find(key);
+    return found != entries_.end() &&
+           now_ms - (found->second.acted_ms + found->second.wait_ms) <= kInsistingWithinMs;
+}
+
 void Backoff::acted(std::uint64_t key, std::int64_t now_ms) {
     // Entries that would count as a first action anyway are forgotten, so that the windows of
     // a long run do not pile up.
@@ -39,10 +45,10 @@ void Backoff::acted(std::uint64_t key, std::int64_t now_ms) {
         const Entry& e = entry.second;
         return now_ms - (e.acted_ms + e.wait_ms) > kInsistingWithinMs;
     });
-    const auto [found, first] = entries_.try_emplace(key, Entry{now_ms, 0});
+    const auto [found, first] = entries_.try_emplace(key, Entry{now_ms, kFirstWaitMs});
     if (first) return;
     Entry& entry = found->second;
-    entry.wait_ms = std::clamp(entry.wait_ms * 2, kFirstWaitMs, kLongestWaitMs);
+    entry.wait_ms = std::min(entry.wait_ms * 2, kLongestWaitMs);
     entry.acted_ms = now_ms;
 }
 

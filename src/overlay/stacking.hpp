@@ -19,11 +19,11 @@ namespace tavrix {
 
 // A top-level window above the overlay in the system's stacking order.
 struct WindowAbove {
-    std::uint64_t id = 0;     // the window's handle, as a number
+    std::uint64_t id = 0;  // the window's handle, as a number
     bool own_process = false;
-    bool shown = false;       // visible, not minimised and not cloaked
+    bool shown = false;  // visible, not minimised and not cloaked
     bool topmost = false;
-    Box frame;                // in virtual-screen pixels
+    Box frame;  // in virtual-screen pixels
 };
 
 bool boxes_overlap(const Box& a, const Box& b);
@@ -35,7 +35,7 @@ std::vector<std::uint64_t> covering_windows(const std::vector<WindowAbove>& abov
 // How long to wait before acting again against the same thing (a window, the placement).
 class Backoff {
 public:
-    static constexpr std::int64_t kFirstWaitMs = 2000;
+    static constexpr std::int64_t kFirstWaitMs = 2000;  // after the first action
     static constexpr std::int64_t kLongestWaitMs = 60000;
     // Undone again within this long after acting was allowed: it insists, so the wait doubles.
     // Left alone for longer, the next action counts as the first.
@@ -45,6 +45,9 @@ public:
     bool may_act(std::uint64_t key, std::int64_t now_ms) const;
     // When acting against `key` is allowed (at once: `now_ms`).
     std::int64_t allowed_from(std::uint64_t key, std::int64_t now_ms) const;
+    // Whether `key` was acted against so recently that acting again at `now_ms` would count
+    // as insisting.
+    bool insisting(std::uint64_t key, std::int64_t now_ms) const;
     // Records an action against `key` at `now_ms`, which `may_act` allowed.
     void acted(std::uint64_t key, std::int64_t now_ms);
 

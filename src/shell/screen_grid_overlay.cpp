@@ -56,6 +56,7 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     ShowWindow(root.get(), SW_SHOWNOACTIVATE);
     ShowWindow(controls.get(), SW_SHOW);
     SetForegroundWindow(controls.get());
+    _watch_stacking();
 
     schedule(100, [this] { _draw_grid(); });
     schedule(100, [this] { _enable_clickthrough(); });
@@ -172,6 +173,11 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
                 _check_placement();
                 return 0;
             }
+            if (wparam == kStackingSoonTimer || wparam == kStackingCheckTimer) {
+                if (wparam == kStackingSoonTimer) KillTimer(window, kStackingSoonTimer);
+                _check_stacking();
+                return 0;
+            }
             break;
         case WM_DISPLAYCHANGE: _on_display_change(); return 0;
         case WM_ERASEBKGND: return 1;  // the canvas paints every pixel
@@ -194,13 +200,17 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_CLOSE: _close_app(); return 0;
         case WM_DESTROY:
             RemovePropW(window, kNonRudeWindowProperty);
+            _unwatch_stacking();
             scheduler_.clear();
             canvas.reset();
             if (controls) controls.reset();  // the control window goes with the overlay
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY: root.release(); break;
-        default: break;
+        default:
+            // The shell has started again: its new taskbar lies above the overlay.
+            if (message == taskbar_created_message_ && message != 0) _on_stacking_change();
+            break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }

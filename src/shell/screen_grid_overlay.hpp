@@ -28,6 +28,7 @@
 #include "overlay/monitor_choice.hpp"
 #include "overlay/pointer_tracking.hpp"
 #include "panel/button_tooltips.hpp"
+#include "overlay/stacking.hpp"
 #include "panel/color_dialog.hpp"
 #include "panel/command_queue.hpp"
 #include "panel/global_shortcut.hpp"
@@ -60,6 +61,10 @@ inline constexpr UINT_PTR kDisplaySettledTimer = 2;  // no display change for a 
 inline constexpr UINT kDisplaySettleMs = 400;
 inline constexpr UINT_PTR kPlacementCheckTimer = 3;  // the overlay was moved a while ago
 inline constexpr UINT kPlacementCheckMs = 250;
+inline constexpr UINT_PTR kStackingCheckTimer = 4;  // the slow look at what lies above the overlay
+inline constexpr UINT kStackingCheckMs = 1000;
+inline constexpr UINT_PTR kStackingSoonTimer = 5;  // the foreground changed a moment ago
+inline constexpr UINT kStackingSoonMs = 250;
 
 // The window property that tells Windows a window is not a full-screen program.
 inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
@@ -109,6 +114,13 @@ public:
     // monitor if it is not there.
     void _on_overlay_moved();
     void _check_placement();
+    // While the grid is shown and kept on top: back above the taskbar and other programs'
+    // topmost windows after they cover it, below the program's own windows.
+    void _watch_stacking();
+    void _unwatch_stacking();
+    void _on_stacking_change();
+    void _check_stacking();
+    void _put_overlay_on_top();
     void _enable_clickthrough();
     void _show_overlay();
     void _hide_overlay();
@@ -192,12 +204,20 @@ private:
     ShortcutState screen_shortcut_;
     GlobalShortcut toggle_hotkey_;
     GlobalShortcut screen_hotkey_;
+    // Keeping the overlay in sight, and in its place, without fighting.
+    Backoff stacking_backoff_;
+    Backoff placement_backoff_;
+    WinEventHook foreground_hook_;
+    UINT taskbar_created_message_ = 0;
+    LibraryHandle dwmapi_;
+    std::function<bool(HWND)> is_cloaked_ = [](HWND) { return false; };
 
     ClassIcons default_icons() const;
     // WS_EX_TOPMOST when the settings keep the windows on top.
     DWORD topmost_style() const;
     void _create_overlay_window();
     void _create_control_window();
+    void put_own_windows_above_overlay();
     void create_panel_fonts();
     std::array<HWND, 5> control_buttons() const;  // left to right
     ControlWindowLayout measure_control_window(HFONT font, UINT dpi) const;

@@ -55,6 +55,9 @@ struct CloseHandleFree {
 struct UnmapViewFree {
     void operator()(void* view) const { UnmapViewOfFile(view); }
 };
+struct UnhookWinEventFree {
+    void operator()(HWINEVENTHOOK hook) const { UnhookWinEvent(hook); }
+};
 struct FreeLibraryFree {
     void operator()(HMODULE module) const { FreeLibrary(module); }
 };
@@ -63,6 +66,7 @@ using WindowHandle = UniqueHandle<HWND, DestroyWindowFree>;
 using MemoryDc = UniqueHandle<HDC, DeleteDcFree>;
 using IconHandle = UniqueHandle<HICON, DestroyIconFree>;
 using LibraryHandle = UniqueHandle<HMODULE, FreeLibraryFree>;
+using WinEventHook = UniqueHandle<HWINEVENTHOOK, UnhookWinEventFree>;
 // A kernel object whose "none" is nullptr (mutexes, events; not files).
 using KernelHandle = UniqueHandle<HANDLE, CloseHandleFree>;
 using MappedView = UniqueHandle<void*, UnmapViewFree>;  // MapViewOfFile

@@ -20,9 +20,11 @@ TEST(Stacking, OnlyShownTopmostWindowsOfOtherProgramsOverTheMonitorCover) {
         {"the program's own control window", {4, true, true, true, {20, 20, 600, 150}}, false},
         {"a hidden or cloaked window", {5, false, false, true, {0, 0, 1920, 1080}}, false},
         {"a window that is not topmost", {6, false, true, false, {0, 0, 1920, 1080}}, false},
-        {"a taskbar on the monitor to the left", {7, false, true, true, {-1280, 976, 1280, 48}},
+        {"a taskbar on the monitor to the left",
+         {7, false, true, true, {-1280, 976, 1280, 48}},
          false},
-        {"touching the monitor's right edge only", {8, false, true, true, {1920, 0, 100, 100}},
+        {"touching the monitor's right edge only",
+         {8, false, true, true, {1920, 0, 100, 100}},
          false},
         {"touching its bottom edge only", {9, false, true, true, {0, 1080, 1920, 40}}, false},
         {"an empty window", {10, false, true, true, {100, 100, 0, 0}}, false},
@@ -49,9 +51,15 @@ struct Step {
 void replay(Backoff& backoff, std::uint64_t key, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         ASSERT_EQ(backoff.may_act(key, step.at_ms), step.allowed) << "at " << step.at_ms;
+        // Every action but a first one (wait 2 s after it) counts as insisting.
+        const bool insisting = backoff.insisting(key, step.at_ms);
         if (step.allowed) backoff.acted(key, step.at_ms);
         EXPECT_EQ(backoff.allowed_from(key, step.at_ms), step.then_allowed_from_ms)
             << "at " << step.at_ms;
+        if (step.allowed) {
+            EXPECT_EQ(insisting, step.then_allowed_from_ms - step.at_ms > Backoff::kFirstWaitMs)
+                << "at " << step.at_ms;
+        }
     }
 }
 
@@ -60,38 +68,36 @@ TEST(Stacking, AgainstAWindowThatInsistsTheWaitDoublesUpToAMinute) {
     // Covered again every 100 ms, each time seen at once.
     replay(backoff, 1,
            {
-               {1000, true, 1000},     // the first time: at once, and again at once
-               {1100, true, 3100},     // back so soon: 2 s
-               {1200, false, 3100},    // still waiting
-               {3100, true, 7100},     // 4 s
-               {7100, true, 15100},    // 8 s
-               {15100, true, 31100},   // 16 s
-               {31100, true, 63100},   // 32 s
-               {63100, true, 123100},  // 60 s, the longest
-               {123100, true, 183100},
-               {183100, true, 243100},
+               {1000, true, 3000},     // the first time at once, then 2 s
+               {1100, false, 3000},    // still waiting
+               {3000, true, 7000},     // back at once: 4 s
+               {7000, true, 15000},    // 8 s
+               {15000, true, 31000},   // 16 s
+               {31000, true, 63000},   // 32 s
+               {63000, true, 123000},  // 60 s, the longest
+               {123000, true, 183000},
            });
 }
 
 TEST(Stacking, AWindowThatStopsInsistingIsTreatedAsNewAgain) {
     Backoff backoff;
-    replay(backoff, 1, {{0, true, 0}, {500, true, 2500}, {2600, true, 6600}});
-    // Left alone for longer than it takes to insist, after the wait ran out: a first time again.
-    replay(backoff, 1, {{9601, true, 9601}, {9700, true, 11700}});
-    // Seen again just within that time: it still insists.
+    replay(backoff, 1, {{0, true, 2000}, {2100, true, 6100}});
+    // Left alone for longer than it takes to insist, after the wait ran out: new again.
+    replay(backoff, 1, {{9101, true, 11101}});
+    // Seen again just within that time after the wait: it still insists.
     Backoff insisting;
-    replay(insisting, 1, {{0, true, 0}, {500, true, 2500}, {5500, true, 9500}});
+    replay(insisting, 1, {{0, true, 2000}, {5000, true, 9000}});
 }
 
 TEST(Stacking, EachWindowHasAWaitOfItsOwnAndForgottenOnesArePruned) {
     Backoff backoff;
-    replay(backoff, 1, {{0, true, 0}, {100, true, 2100}});
+    replay(backoff, 1, {{0, true, 2000}, {2000, true, 6000}});
     // Another window is acted against at once, whatever the first one did.
-    replay(backoff, 2, {{200, true, 200}});
-    EXPECT_FALSE(backoff.may_act(1, 200));
+    replay(backoff, 2, {{2100, true, 4100}});
+    EXPECT_FALSE(backoff.may_act(1, 2100));
     EXPECT_EQ(backoff.remembered(), 2u);
     // Long after, acting against a third window forgets the two that are no longer insisting.
-    replay(backoff, 3, {{60000, true, 60000}});
+    replay(backoff, 3, {{60000, true, 62000}});
     EXPECT_EQ(backoff.remembered(), 1u);
 }
 

@@ -16,7 +16,7 @@ file_before=$(cat "$app/config.json")
 # window manager, so X may still show the other program active.
 control_in_front() {
     wine "$E2E_DIST/../test-tools/window_info.exe" Tavrix | tr -d '\r' |
-        grep -q '^window TavrixControls .* foreground=1$'
+        grep -q '^window TavrixControls .* foreground=1 '
 }
 
 # Something else in front, then the second start.

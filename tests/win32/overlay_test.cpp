@@ -156,7 +156,7 @@ TEST(Overlay, GoesBackOntoItsMonitorWhenSomethingElseMovedIt) {
     pump_for(app, 150);
     // As a window manager refitting it would, or another program.
     SetWindowPos(app.root.get(), nullptr, -300, 40, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
-    const MonitorRecord& monitor = app.monitors.at(app.current_monitor_index);
+    const MonitorRecord monitor = app.monitors.at(app.current_monitor_index);
     EXPECT_TRUE(pump_until(app, [&] {
         RECT window{};
         GetWindowRect(app.root.get(), &window);

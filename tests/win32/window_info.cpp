@@ -3,10 +3,11 @@
 //   window_info.exe TITLE
 // For every visible top-level window titled TITLE, one line
 //   window CLASS client LEFT TOP WIDTH HEIGHT frame LEFT TOP WIDTH HEIGHT enabled=0|1 topmost=0|1
-//          foreground=0|1
+//          foreground=0|1 z=N
 // followed by one line per child control, in their order,
 //   child CLASS LEFT TOP WIDTH HEIGHT TEXT
-// All positions are in Windows screen coordinates. Exits 1 when no such window exists.
+// All positions are in Windows screen coordinates; N counts the top-level windows above it in
+// the stacking order (0: the topmost of all). Exits 1 when no such window exists.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@ namespace {
 
 std::wstring title;
 bool found = false;
+int stacking_rank = 0;  // of the window being looked at, counting from the top
 
 std::wstring text_of(HWND window) {
     wchar_t text[512] = {};
@@ -39,6 +41,7 @@ BOOL CALLBACK print_child(HWND child, LPARAM parent) {
 }
 
 BOOL CALLBACK print_window(HWND window, LPARAM) {
+    const int rank = stacking_rank++;
     if (!IsWindowVisible(window) || text_of(window) != title) return TRUE;
     found = true;
     RECT client{};
@@ -50,10 +53,11 @@ BOOL CALLBACK print_window(HWND window, LPARAM) {
     const bool topmost = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::wprintf(
         L"window %ls client %ld %ld %ld %ld frame %ld %ld %ld %ld enabled=%d topmost=%d "
-        L"foreground=%d\n",
+        L"foreground=%d z=%d\n",
         class_of(window).c_str(), origin.x, origin.y, client.right, client.bottom, frame.left,
         frame.top, frame.right - frame.left, frame.bottom - frame.top,
-        IsWindowEnabled(window) ? 1 : 0, topmost ? 1 : 0, GetForegroundWindow() == window ? 1 : 0);
+        IsWindowEnabled(window) ? 1 : 0, topmost ? 1 : 0, GetForegroundWindow() == window ? 1 : 0,
+        rank);
     EnumChildWindows(window, print_child, reinterpret_cast<LPARAM>(window));
     return TRUE;
 }

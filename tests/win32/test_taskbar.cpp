@@ -1,0 +1,68 @@
+// A stand-in for the taskbar, a Start menu or a full-screen slide show in the tests: a topmost
+// strip of one known colour along the bottom of the primary monitor, which takes the foreground
+// when it starts, as those do when they are clicked or open.
+//   test_taskbar.exe RRGGBB HEIGHT [EVERY_MS]
+// With EVERY_MS it also puts itself on top again every EVERY_MS milliseconds, as a program that
+// insists on being on top does (without taking the foreground again). Its window is titled
+// "Taskbar".
+#include <windows.h>
+
+#include <cwchar>
+
+namespace {
+
+COLORREF fill_colour = RGB(0x30, 0x30, 0x30);
+constexpr UINT_PTR kOnTopAgainTimer = 1;
+
+LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            HBRUSH brush = CreateSolidBrush(fill_colour);
+            FillRect(dc, &paint.rcPaint, brush);
+            DeleteObject(brush);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_TIMER:
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc < 3) return 2;
+    const unsigned long rgb = std::wcstoul(argv[1], nullptr, 16);
+    fill_colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    const int height = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
+    const UINT every_ms = argc > 3 ? static_cast<UINT>(std::wcstoul(argv[3], nullptr, 10)) : 0;
+    LocalFree(argv);
+
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = L"TavrixTestTaskbar";
+    RegisterClassW(&window_class);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const HWND window =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, window_class.lpszClassName, L"Taskbar",
+                        WS_POPUP | WS_VISIBLE, 0, GetSystemMetrics(SM_CYSCREEN) - height, width,
+                        height, nullptr, nullptr, instance, nullptr);
+    SetForegroundWindow(window);
+    if (every_ms > 0) SetTimer(window, kOnTopAgainTimer, every_ms, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
