@@ -5,12 +5,18 @@
 TAVRIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TAVRIX_BUILD=$TAVRIX_ROOT/build
 
-# What building, testing and running need, all from Debian's archive.
+# What building, testing, running and packaging need, all from Debian's archive.
 BUILD_PACKAGES=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix)
-TEST_PACKAGES=(googletest libgtest-dev clang libclang-rt-14-dev)
+TEST_PACKAGES=(googletest libgtest-dev clang libclang-rt-14-dev unzip)
 RUN_PACKAGES=(wine wine64 xvfb xdotool openbox wmctrl imagemagick x11-utils x11-xserver-utils procps)
+PACKAGE_PACKAGES=(git zip)
 
-# Installs whichever of the named packages are missing.
+# How long ensure_packages waits for another apt or dpkg run (an automatic update, another
+# terminal) to let go of the package lock, in seconds, and how often it tries again.
+APT_LOCK_WAIT=600
+APT_LOCK_RETRY=3
+
+# Installs whichever of the named packages are missing, saying what it does as it goes.
 ensure_packages() {
     local missing=() package
     for package in "$@"; do
@@ -19,11 +25,67 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing from Debian: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+    apt_get_step "Updating the package lists" update || return 1
+    apt_get_step "Downloading and installing" install -y --no-install-recommends "${missing[@]}" ||
+        return 1
+    echo "Installed: ${missing[*]}"
+}
+
+# apt_get_step TITLE ARGUMENTS...: one apt-get run (as root, through sudo if need be), shown
+# as its title and a line at each tenth of its progress; apt's own output is shown only when it
+# fails. While another program holds the package lock, says so once and tries again, for up
+# to APT_LOCK_WAIT seconds.
+apt_get_step() {
+    local -
+    set -o pipefail
+    local title=$1 log waiting_since=""
+    shift
+    local as_root=(env)
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    log=$(mktemp)
+    echo "  $title"
+    until "${as_root[@]}" LC_ALL=C DEBIAN_FRONTEND=noninteractive \
+        apt-get -q -o APT::Status-Fd=1 "$@" 2>&1 | show_apt_progress "$log"; do
+        if ! grep -q "Could not get lock" "$log"; then
+            cat "$log" >&2
+            rm -f "$log"
+            return 1
+        fi
+        if [ -z "$waiting_since" ]; then
+            waiting_since=$(date +%s)
+            local bound="$APT_LOCK_WAIT seconds"
+            [ "$APT_LOCK_WAIT" -ge 120 ] && bound="$((APT_LOCK_WAIT / 60)) minutes"
+            echo "  Waiting for another program to finish with the package lock, up to $bound:" \
+                "$(grep -m1 -o "Could not get lock.*" "$log")"
+        elif [ $(($(date +%s) - waiting_since)) -ge "$APT_LOCK_WAIT" ]; then
+            cat "$log" >&2
+            echo "The package lock was still held after $APT_LOCK_WAIT seconds; try again later." >&2
+            rm -f "$log"
+            return 1
+        fi
+        sleep "$APT_LOCK_RETRY"
+    done
+    rm -f "$log"
+}
+
+# Reads apt-get's output with its status lines (APT::Status-Fd=1): prints a line whenever the
+# download or the installation passes another tenth, and writes everything else to LOG.
+show_apt_progress() {
+    awk -v logfile="$1" '
+        /^(dlstatus|pmstatus):/ {
+            split($0, field, ":")
+            kind = field[1]
+            tenth = int(field[3] / 10)
+            if (tenth > shown[kind]) {
+                shown[kind] = tenth
+                text = $0
+                sub(/^[^:]*:[^:]*:[^:]*:/, "", text)
+                printf "    %3d%% %s\n", tenth * 10, text
+                fflush()
+            }
+            next
+        }
+        { print > logfile }'
 }
 
 # Builds tavrix.exe and the Win32 tests; the program lands in build/windows/dist.

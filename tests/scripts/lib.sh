@@ -1,0 +1,24 @@
+# Helpers of the tests of the project's own scripts: each test script sources this, gets a
+# temporary folder of its own ($TEST_TMP, removed at the end) and reports as the end-to-end
+# tests do.
+# shellcheck shell=bash
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../script/lib.sh"
+
+TEST_TMP=$(mktemp -d)
+trap 'rm -rf "$TEST_TMP"' EXIT
+TEST_PASSED=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "ok: $*"
+    TEST_PASSED=$((TEST_PASSED + 1))
+}
+
+finish() {
+    echo "$TEST_PASSED passed, 0 failed"
+}
