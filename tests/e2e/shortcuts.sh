@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The shortcuts that work from any program: with another program's window in front of the
+# control window and holding the focus, Ctrl+Alt+Shift+G hides and shows the grid (nothing
+# saved) and Ctrl+Alt+Shift+S moves it to the other monitor (saved), while that program keeps
+# the focus. A shortcut that another program holds is left to it, the rest works, and the
+# button's tooltip says so. The shortcuts are free again once the program has ended, also
+# when it was killed.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# Two monitors side by side.
+e2e_display 2560x1024 1280x1024+0+0 1280x1024+1280+0
+line=0,255,156
+shot=$E2E_TMP/shot.png
+holder_log=$E2E_TMP/holder.log
+holder_area="0 0 660 360"  # the holder's window, frame included, with room to spare
+
+expected_config() {  # MONITOR_INDEX
+    sed "s/\"monitor_index\": 0/\"monitor_index\": $1/" "$E2E_FIXTURES/default-config.json"
+}
+
+# "X Y WIDTH HEIGHT" of the overlay, or nothing while it is hidden.
+overlay_place() {
+    local id
+    id=$(overlay_window) || return 0
+    xdotool getwindowgeometry --shell "$id" | sed -n 's/^[XYWIDTHEG]*=//p' | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Grid pixels on the screen outside the holder's window: the grid as a person sees it.
+grid_pixels_in() {  # X Y WIDTH HEIGHT
+    screenshot "$shot"
+    echo $(($(count_colour "$shot" "$@" $line) - $(count_colour "$shot" $holder_area $line)))
+}
+grid_pixels() { grid_pixels_in 0 0 2560 1024; }
+
+# Starts the stand-in program in front of the control window, with the focus, holding the
+# shortcut MODIFIERS KEY if given (as RegisterHotKey takes them).
+start_holder() {
+    : >"$holder_log"
+    wine "$E2E_DIST/../test-tools/test_focus_holder.exe" "$(winepath -w "$holder_log")" "$@" \
+        >/dev/null 2>&1 &
+    wait_until 20 "xdotool search --onlyvisible --name '^Focus holder\$' >/dev/null 2>&1" ||
+        fail "the focus holder did not start"
+    holder=$(xdotool search --onlyvisible --name '^Focus holder$')
+    # Key presses reach Wine (and its shortcuts) only while a Wine window has the X focus.
+    xdotool windowactivate --sync "$holder"
+    wait_until 5 holder_in_front || fail "the focus holder did not come to the front: log $(tr '\n' ';' <"$holder_log") X focus on $(xdotool getactivewindow), not $holder; $(window_info "Focus holder")"
+    holder_lines=$(wc -l <"$holder_log")
+}
+
+# The holder has Windows' foreground and the keyboard focus, and the X focus too.
+holder_in_front() {
+    window_info "Focus holder" | grep -E '^window .* foreground=1( |$)' >/dev/null &&
+        [ "$(grep focus "$holder_log" | tail -n 1)" = focus ] &&
+        [ "$(xdotool getactivewindow)" = "$holder" ]
+}
+
+# ... and has not lost the focus since it came to the front.
+holder_kept_focus() {
+    holder_in_front && ! tail -n +$((holder_lines + 1)) "$holder_log" | grep -x "lost focus" >/dev/null
+}
+
+stop_holder() {
+    wmctrl -ic "$holder"
+    wait_until 10 "! xdotool search --name '^Focus holder\$' >/dev/null 2>&1" || fail "the focus holder did not end"
+}
+
+# hover_tooltip TEXT: rests the pointer on the button reading TEXT until its tooltip shows;
+# prints the tooltip's width. The tooltip is the white box that appears below the button.
+hover_tooltip() {
+    local x y w h width
+    read -r x y w h < <(button_box "$1")
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.1 mousemove $((x + w / 2 + 1)) $((y + h / 2))
+    tooltip_width() {
+        /usr/bin/convert "$shot" -crop "900x60+$x+$((y + h))" +repage -fill black +opaque white \
+            -trim -format '%w' info: 2>/dev/null
+    }
+    wait_until 10 "screenshot $shot && width=\$(tooltip_width) && [ \"\$width\" -gt 100 ]" ||
+        fail "no tooltip below \"$1\""
+    echo "$width"
+    xdotool mousemove 1200 900  # away, so the tooltip goes
+}
+
+app=$(new_app_folder)
+start_tavrix "$app"
+wait_until 10 "[ -f '$app/config.json' ]" || fail "no config.json after the start"
+cmp -s "$E2E_FIXTURES/default-config.json" "$app/config.json" ||
+    fail "the first start wrote more than the twelve keys: $(cat "$app/config.json")"
+free_tooltip=$(hover_tooltip "Hide Grid")
+cp "$shot" "$TAVRIX_BUILD/e2e-tooltip.png"
+pass "the Hide Grid button shows a tooltip ($free_tooltip pixels wide)"
+
+start_holder
+first=$(overlay_place)
+[ -n "$first" ] || fail "the overlay is not shown"
+read -r fx fy fw fh <<<"$first"
+wait_until 10 "[ \$(grid_pixels_in $first) -gt 10000 ]" || fail "no grid at $first"
+
+xdotool key ctrl+alt+shift+g
+wait_until 5 '[ "$(button_text Show)" = "Show Grid" ]' || fail "Ctrl+Alt+Shift+G did not hide the grid: $(buttons | tr '\n' ';')"
+wait_until 10 '[ -z "$(overlay_place)" ] && [ "$(grid_pixels)" -eq 0 ]' || fail "the grid is still on the screen"
+holder_kept_focus || fail "hiding the grid took the focus from the other program"
+cmp -s "$E2E_FIXTURES/default-config.json" "$app/config.json" || fail "hiding the grid changed config.json"
+xdotool key ctrl+alt+shift+g
+wait_until 5 '[ "$(button_text Hide)" = "Hide Grid" ]' || fail "Ctrl+Alt+Shift+G did not show the grid again"
+wait_until 10 "[ \"\$(overlay_place)\" = '$first' ] && [ \$(grid_pixels_in $first) -gt 10000 ]" ||
+    fail "the grid did not come back at $first"
+holder_kept_focus || fail "showing the grid took the focus from the other program"
+cmp -s "$E2E_FIXTURES/default-config.json" "$app/config.json" || fail "showing the grid changed config.json"
+pass "Ctrl+Alt+Shift+G hides and shows the grid while another program keeps the focus; nothing saved"
+
+xdotool key ctrl+alt+shift+s
+wait_until 5 '[ "$(button_text Screen:)" = "Screen: 2" ]' || fail "Ctrl+Alt+Shift+S: the button reads $(button_text Screen:)"
+wait_until 5 "expected_config 1 | cmp -s - '$app/config.json'" || fail "Ctrl+Alt+Shift+S: config.json holds $(grep monitor_index "$app/config.json")"
+wait_until 10 '[ -n "$(overlay_place)" ] && [ "$(overlay_place)" != "$first" ]' || fail "the overlay stayed at $first"
+second=$(overlay_place)
+wait_until 10 "[ \$(grid_pixels_in $second) -gt 10000 ]" || fail "no grid at $second"
+[ "$(grid_pixels_in $first)" -eq 0 ] || fail "grid left at $first"
+holder_kept_focus || fail "moving the grid took the focus from the other program"
+xdotool key ctrl+alt+shift+s
+wait_until 5 '[ "$(button_text Screen:)" = "Screen: 1" ]' || fail "the second Ctrl+Alt+Shift+S: the button reads $(button_text Screen:)"
+wait_until 5 "expected_config 0 | cmp -s - '$app/config.json'" || fail "the second Ctrl+Alt+Shift+S was not saved"
+wait_until 10 "[ \"\$(overlay_place)\" = '$first' ]" || fail "the overlay is at $(overlay_place), not back at $first"
+holder_kept_focus || fail "moving the grid back took the focus from the other program"
+pass "Ctrl+Alt+Shift+S moves the grid to the other monitor and back, saved each time, the focus left where it was"
+
+# Held by another program: that program gets the keys, Tavrix runs without the shortcut and
+# its tooltip says why; the other shortcut works.
+stop_holder
+wmctrl -ic "$(control_window)"
+wait_for_exit >/dev/null
+start_holder 7 71  # Ctrl+Alt+Shift+G, free again now that the program has ended
+wait_until 5 "grep -qx 'shortcut held' '$holder_log'" || fail "the shortcut was not free after the program ended: $(cat "$holder_log")"
+start_tavrix "$app"
+xdotool windowactivate --sync "$holder"  # the program's start took the foreground
+xdotool key ctrl+alt+shift+g
+wait_until 5 "grep -qx 'shortcut pressed' '$holder_log'" || fail "the holder did not get its shortcut"
+xdotool key ctrl+alt+shift+s  # handled after the one before
+wait_until 5 '[ "$(button_text Screen:)" = "Screen: 2" ]' || fail "Ctrl+Alt+Shift+S does not work beside a shortcut held elsewhere"
+[ "$(button_text Hide)" = "Hide Grid" ] && [ -n "$(overlay_place)" ] || fail "the other program's shortcut hid the grid"
+xdotool windowmove "$holder" 700 500  # out of the way of the tooltip
+taken_tooltip=$(hover_tooltip "Hide Grid")
+cp "$shot" "$TAVRIX_BUILD/e2e-tooltip-taken.png"
+[ "$taken_tooltip" -gt $((free_tooltip + 100)) ] ||
+    fail "the tooltip is $taken_tooltip pixels wide, not longer than the $free_tooltip of a free shortcut"
+pass "a shortcut held by another program stays with it, the other one works, the tooltip says more ($taken_tooltip pixels)"
+
+# Released when the program is killed, too.
+stop_holder
+{ kill -9 "$TAVRIX_PID" && wait "$TAVRIX_PID"; } 2>/dev/null || true
+wait_for_exit >/dev/null
+start_holder 7 83  # Ctrl+Alt+Shift+S
+wait_until 5 "grep -qx 'shortcut held' '$holder_log'" || fail "the shortcut was not free after the program was killed: $(cat "$holder_log")"
+pass "the shortcuts are free again after the program ends, closed or killed"
+
+finish
