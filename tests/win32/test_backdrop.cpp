@@ -8,6 +8,8 @@
 #include <cwchar>
 #include <string>
 
+#include "stand_in.hpp"
+
 namespace {
 
 COLORREF fill_colour = RGB(0x20, 0x40, 0x60);
@@ -49,19 +51,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     log_path = argv[2];
     LocalFree(argv);
 
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = L"TavrixTestBackdrop";
-    RegisterClassW(&window_class);
-    CreateWindowExW(0, window_class.lpszClassName, L"Backdrop", WS_POPUP | WS_VISIBLE, 0, 0,
+    const wchar_t* window_class =
+        stand_in::register_window_class(instance, L"TavrixTestBackdrop", procedure);
+    CreateWindowExW(0, window_class, L"Backdrop", WS_POPUP | WS_VISIBLE, 0, 0,
                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                     instance, nullptr);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return stand_in::run_message_loop();
 }

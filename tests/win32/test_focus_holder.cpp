@@ -12,6 +12,8 @@
 #include <cwchar>
 #include <string>
 
+#include "stand_in.hpp"
+
 namespace {
 
 std::wstring log_path;
@@ -46,14 +48,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const UINT key = hold_shortcut ? static_cast<UINT>(std::wcstoul(argv[3], nullptr, 10)) : 0;
     LocalFree(argv);
 
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    window_class.lpszClassName = L"TavrixTestFocusHolder";
-    RegisterClassW(&window_class);
-    const HWND window = CreateWindowExW(WS_EX_TOPMOST, window_class.lpszClassName, L"Focus holder",
+    const wchar_t* window_class = stand_in::register_window_class(
+        instance, L"TavrixTestFocusHolder", procedure, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    const HWND window = CreateWindowExW(WS_EX_TOPMOST, window_class, L"Focus holder",
                                         WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 320, nullptr,
                                         nullptr, instance, nullptr);
     SetForegroundWindow(window);
@@ -64,10 +61,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             log(("shortcut refused " + std::to_string(GetLastError())).c_str());
         }
     }
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return stand_in::run_message_loop();
 }

@@ -9,6 +9,8 @@
 
 #include <cwchar>
 
+#include "stand_in.hpp"
+
 namespace {
 
 COLORREF fill_colour = RGB(0x30, 0x30, 0x30);
@@ -46,23 +48,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const UINT every_ms = argc > 3 ? static_cast<UINT>(std::wcstoul(argv[3], nullptr, 10)) : 0;
     LocalFree(argv);
 
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = L"TavrixTestTaskbar";
-    RegisterClassW(&window_class);
+    const wchar_t* window_class =
+        stand_in::register_window_class(instance, L"TavrixTestTaskbar", procedure);
     const int width = GetSystemMetrics(SM_CXSCREEN);
-    const HWND window =
-        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, window_class.lpszClassName, L"Taskbar",
-                        WS_POPUP | WS_VISIBLE, 0, GetSystemMetrics(SM_CYSCREEN) - height, width,
-                        height, nullptr, nullptr, instance, nullptr);
+    const HWND window = CreateWindowExW(
+        WS_EX_TOPMOST | WS_EX_TOOLWINDOW, window_class, L"Taskbar", WS_POPUP | WS_VISIBLE, 0,
+        GetSystemMetrics(SM_CYSCREEN) - height, width, height, nullptr, nullptr, instance, nullptr);
     SetForegroundWindow(window);
     if (every_ms > 0) SetTimer(window, kOnTopAgainTimer, every_ms, nullptr);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return stand_in::run_message_loop();
 }
