@@ -109,6 +109,33 @@ TEST(Shortcuts, BothAreHeldWhileTheProgramRunsAndReleasedWhenItEnds) {
     EXPECT_EQ(folder.read("config.json"), json::write(default_settings(), "\r\n"));
 }
 
+TEST(Tooltips, AreTheCommonControlsOfVersion6FromTheSystem) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    wchar_t class_name[64] = {};
+    GetClassNameW(app.button_tooltips(), class_name, 64);
+    EXPECT_STREQ(class_name, TOOLTIPS_CLASSW);
+    EXPECT_EQ(GetWindow(app.button_tooltips(), GW_OWNER), app.controls.get());
+    // Always shown, also while another program is active.
+    EXPECT_TRUE(GetWindowLongPtrW(app.button_tooltips(), GWL_STYLE) & TTS_ALWAYSTIP);
+
+    // Version 6, from the system's side-by-side store, as the manifest asks. (Wine's
+    // DllGetVersion says 5.81 for either version, so the place tells.)
+    const HMODULE library = GetModuleHandleW(L"comctl32.dll");
+    ASSERT_NE(library, nullptr);
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(library, path, MAX_PATH);
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    std::wstring place(path);
+    CharLowerW(place.data());
+    CharLowerW(windows);
+    EXPECT_EQ(place.rfind(std::wstring(windows) + L"\\winsxs\\", 0), 0u) << path;
+    EXPECT_NE(place.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.0."),
+              std::wstring::npos)
+        << path;
+}
+
 TEST(Shortcuts, AShortcutHeldByAnotherProgramIsLeftOutAndTheRestWorks) {
     AppFolder folder;
     const HeldElsewhere other(kCtrlAltShift, 'G');
