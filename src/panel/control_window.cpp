@@ -177,7 +177,7 @@ void ScreenGridOverlay::change_grid_color() {
     const std::optional<Rgb> chosen = choose_color(controls.get(), current);
     if (closed() || !chosen) return;  // cancelled, or the program ended meanwhile
     config.set("line_color", json::Value::from_string(format_hex_color(*chosen)));
-    settings_file_.save_config(config);
+    save_settings();
     if (grid_visible) _draw_grid();
 }
 
@@ -185,7 +185,7 @@ void ScreenGridOverlay::change_screen() {
     current_monitor_index = next_monitor_index(current_monitor_index, monitors.size());
     config.set("monitor_index",
                json::Value::from_integer(static_cast<long long>(current_monitor_index)));
-    settings_file_.save_config(config);
+    save_settings();
     set_button_text(screen_button, _monitor_button_text());
     _apply_monitor_geometry();
     if (grid_visible) _show_overlay();

@@ -3,6 +3,7 @@
 
 #include "panel/panel_texts.hpp"
 #include "shell/dpi_awareness.hpp"
+#include "shell/file_replace.hpp"
 #include "shell/hex_color.hpp"
 #include "shell/resource_files.hpp"
 #include "shell/wide_text.hpp"
@@ -20,7 +21,7 @@ int icon_size(int metric) { return system_metric_for_dpi(metric, primary_monitor
 
 ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
-      settings_file_(paths.config_path, final_path),
+      settings_file_(paths.config_path, final_path, replace_file),
       control_background_(CreateSolidBrush(to_colorref(CONTROL_BG))),
       default_icon_big_(load_icon_file(paths.icon_path, icon_size(SM_CXICON))),
       default_icon_small_(load_icon_file(paths.icon_path, icon_size(SM_CXSMICON))),
@@ -46,8 +47,8 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     _create_overlay_window();
     process_pending_events();
     _apply_monitor_geometry();
-    canvas = std::make_unique<GridCanvas>(root.get(), TRANSPARENT_KEY,
-                                          stipple_form_for_this_system());
+    canvas =
+        std::make_unique<GridCanvas>(root.get(), TRANSPARENT_KEY, stipple_form_for_this_system());
     _create_control_window();
     // From here on, a change of the overlay's size or position redraws the grid and its close
     // request ends the program (on_overlay_message).
@@ -150,7 +151,39 @@ void ScreenGridOverlay::run_due_callbacks() {
     if (!running_callbacks_) arm_scheduler_timer();
 }
 
+void ScreenGridOverlay::save_settings() {
+    const unsigned number = ++save_number_;
+    if (try_save(number, 0)) schedule_save_retry(number, 1);
+}
+
+void ScreenGridOverlay::schedule_save_retry(unsigned number, std::size_t tries) {
+    schedule(kSaveRetryPausesMs[tries - 1], [this, number, tries] {
+        if (try_save(number, tries)) schedule_save_retry(number, tries + 1);
+    });
+}
+
+bool ScreenGridOverlay::try_save(unsigned number, std::size_t tries) {
+    if (number != save_number_) return false;  // a later save has taken its place
+    const bool busy = settings_file_.save_config(config).kind == SaveResult::busy;
+    if (busy && tries < kSaveRetryPausesMs.size()) {
+        waiting_save_tries_ = tries + 1;
+        return true;
+    }
+    waiting_save_tries_.reset();
+    return false;
+}
+
+void ScreenGridOverlay::finish_waiting_save() {
+    while (waiting_save_tries_) {
+        const std::size_t tries = *waiting_save_tries_;
+        Sleep(static_cast<DWORD>(kSaveRetryPausesMs[tries - 1]));
+        try_save(save_number_, tries);
+    }
+}
+
 void ScreenGridOverlay::_close_app() {
+    // The windows go now; a save still waiting for the file cannot wait for them.
+    finish_waiting_save();
     if (controls) controls.reset();
     if (root) root.reset();  // ends the event loop; pending callbacks are dropped with it
 }

@@ -66,6 +66,10 @@ inline constexpr UINT kStackingCheckMs = 1000;
 inline constexpr UINT_PTR kStackingSoonTimer = 5;  // the foreground changed a moment ago
 inline constexpr UINT kStackingSoonMs = 250;
 
+// A save that finds config.json held by another program is tried again after each of these
+// pauses in turn, about two seconds in all, while the windows go on working.
+inline constexpr std::array<int, 7> kSaveRetryPausesMs{50, 100, 150, 250, 350, 500, 600};
+
 // The window property that tells Windows a window is not a full-screen program.
 inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
 
@@ -96,6 +100,10 @@ public:
 
     // Application shell.
     void _close_app();
+    // Writes `config` to config.json. When another program holds the file for a moment, tries
+    // again after each of `kSaveRetryPausesMs`; a later save takes the place of a waiting one,
+    // and one still waiting when the program ends gets its remaining tries then.
+    void save_settings();
     void _apply_window_icon(HWND window);
     // The logo ready to copy to the control window, its transparency already blended over the
     // window's background; nullptr without one.
@@ -179,6 +187,9 @@ private:
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;
     bool running_callbacks_ = false;  // the timer is armed once they have run
+    unsigned save_number_ = 0;        // of the latest save, which a waiting one gives way to
+    // How many tries the save waiting for a busy file has had; nothing when none is waiting.
+    std::optional<std::size_t> waiting_save_tries_;
     BrushHandle control_background_;
     // The program's icon (none without favicon.ico): the icon of every window class below,
     // so every top-level window of the program shows it.
@@ -233,6 +244,11 @@ private:
     // One timer stands for every pending callback: it is set for the earliest (or killed when
     // none is left), a single call whether a run of callbacks scheduled none or several.
     void arm_scheduler_timer();
+    // One try of save `number` after `tries` earlier ones; true when it should wait and try
+    // again (after kSaveRetryPausesMs[tries]).
+    bool try_save(unsigned number, std::size_t tries);
+    void schedule_save_retry(unsigned number, std::size_t tries);
+    void finish_waiting_save();
     void run_due_callbacks();
     // Handles one message taken from the queue; false when it was WM_QUIT.
     bool dispatch(MSG& message);

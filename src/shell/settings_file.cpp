@@ -89,12 +89,10 @@ public:
         return created_ && out;
     }
 
-    bool move_over(const fs::path& target) {
-        std::error_code error;
-        fs::rename(path_, target, error);
-        if (error) return false;
-        created_ = false;
-        return true;
+    SaveResult move_over(const fs::path& target, const FileReplacer& replace) {
+        const SaveResult result = replace(path_, target);
+        if (result) created_ = false;
+        return result;
     }
 
 private:
@@ -110,8 +108,14 @@ fs::path canonical_or_same(const fs::path& path) {
     return error ? path : target;
 }
 
-SettingsFile::SettingsFile(fs::path path, LinkResolver resolve)
-    : path_(std::move(path)), resolve_(std::move(resolve)) {}
+SaveResult rename_over(const fs::path& temporary, const fs::path& target) {
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    return SaveResult{error ? SaveResult::failed : SaveResult::saved};
+}
+
+SettingsFile::SettingsFile(fs::path path, LinkResolver resolve, FileReplacer replace)
+    : path_(std::move(path)), resolve_(std::move(resolve)), replace_(std::move(replace)) {}
 
 json::Value SettingsFile::load_config() {
     if (is_missing(path_)) {
@@ -134,11 +138,12 @@ json::Value SettingsFile::load_config() {
     return merge_over_defaults(std::move(*parsed));
 }
 
-bool SettingsFile::save_config(const json::Value& config) {
+SaveResult SettingsFile::save_config(const json::Value& config) {
+    constexpr SaveResult kFailed{SaveResult::failed};
     const std::string text = json::write(config, kSettingsLineEnding);
-    if (text.size() > kMaxSettingsFileSize) return false;
+    if (text.size() > kMaxSettingsFileSize) return kFailed;
     const fs::path target = resolve_(path_);
-    if (is_read_only(target)) return false;
+    if (is_read_only(target)) return kFailed;
     // A number that starts at random: names left behind by an earlier run are passed over
     // at once, and no other program writing beside the same file picks the same one.
     const std::uint32_t start = std::random_device{}();
@@ -148,11 +153,11 @@ bool SettingsFile::save_config(const json::Value& config) {
         suffix += ".tmp";
         return with_suffix(target, suffix);
     });
-    if (!temporary_name) return false;
+    if (!temporary_name) return kFailed;
     TemporaryFile temporary(*temporary_name);
-    if (!temporary.write(text)) return false;
-    if (unreadable_file_to_keep_ && !keep_unreadable_file(target)) return false;
-    return temporary.move_over(target);
+    if (!temporary.write(text)) return kFailed;
+    if (unreadable_file_to_keep_ && !keep_unreadable_file(target)) return kFailed;
+    return temporary.move_over(target, replace_);
 }
 
 bool SettingsFile::keep_unreadable_file(const fs::path& file) {

@@ -246,6 +246,38 @@ TEST_F(SettingsFileTest, SavesGoWhereTheResolverSaysTheLinkLeads) {
     EXPECT_EQ(files(), (std::vector<std::string>{"config.json", "elsewhere"}));
 }
 
+// The last step, putting the new file in place, is the system's (on Windows a replace that can
+// find the file held by another program); what it reports is what the save reports.
+TEST_F(SettingsFileTest, TheReplaceStepsAnswerIsTheSaves) {
+    for (const SaveResult::Kind refused : {SaveResult::busy, SaveResult::failed}) {
+        SCOPED_TRACE(refused);
+        write(config_path(), "{\"font_size\": 30}");
+        std::vector<fs::path> temporaries;
+        std::string text;  // what the new file must hold
+        bool refuse = true;
+        SettingsFile file(config_path(), canonical_or_same,
+                          [&](const fs::path& temporary, const fs::path& target) {
+                              EXPECT_EQ(target, config_path());
+                              EXPECT_EQ(temporary.parent_path(), target.parent_path());
+                              EXPECT_EQ(read(temporary), text);
+                              temporaries.push_back(temporary);
+                              return refuse ? SaveResult{refused} : rename_over(temporary, target);
+                          });
+        Value config = file.load_config();
+        config.set("monitor_index", Value::from_integer(1));
+        text = json::write(config, kSettingsLineEnding);
+        EXPECT_EQ(file.save_config(config), SaveResult{refused});
+        EXPECT_EQ(read(config_path()), "{\"font_size\": 30}");
+        EXPECT_EQ(files(), std::vector<std::string>{"config.json"});  // the new file is gone
+
+        refuse = false;
+        EXPECT_EQ(file.save_config(config), SaveResult{SaveResult::saved});
+        EXPECT_EQ(read(config_path()), text);
+        EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+        EXPECT_EQ(temporaries.size(), 2u);
+    }
+}
+
 // config.json as a symbolic link to a file in another folder, as a user may keep it.
 TEST_F(SettingsFileTest, ASymbolicLinkIsSavedThroughAndKept) {
     const struct {

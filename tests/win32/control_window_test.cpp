@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "panel/panel_widgets.hpp"
 #include "shell/dpi_awareness.hpp"
@@ -601,6 +602,67 @@ TEST(ControlWindow, ItsSizeAtAnotherDpiGrowsWithItsTextsAndFrame) {
             EXPECT_EQ(answer.cy, now.bottom - now.top);
         }
     }
+}
+
+// Another program's handle on config.json, opened without sharing it, as a virus scanner may.
+HANDLE hold_settings_file(const AppFolder& folder) {
+    return CreateFileW((folder.path() / "config.json").c_str(), GENERIC_READ, 0, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::size_t files_in(const AppFolder& folder) {
+    return static_cast<std::size_t>(std::distance(
+        std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()));
+}
+
+// The program, its colour dialog answering #AABBCC, and its config.json held by another program.
+struct ProgramWithHeldSettings {
+    explicit ProgramWithHeldSettings(const AppFolder& folder)
+        : app(folder.paths()), holder(std::in_place, hold_settings_file(folder)) {
+        dialog.install(app);
+    }
+
+    ScreenGridOverlay app;
+    DialogStandIn dialog{Rgb{0xAA, 0xBB, 0xCC}};
+    std::optional<FileHandle> holder;
+};
+
+TEST(ControlWindow, ASaveWaitsForAFileAnotherProgramHoldsWhileTheWindowsGoOn) {
+    AppFolder folder;
+    folder.write("config.json", R"({"line_color": "#123456"})");
+    ProgramWithHeldSettings program(folder);
+    ScreenGridOverlay& app = program.app;
+    ASSERT_TRUE(program.holder->valid());
+    press(app.color_button);
+    press(app.screen_button);  // a second save while the first waits
+    pump_for(app, 300);
+    press(app.toggle_button);
+    EXPECT_FALSE(app.grid_visible);  // the buttons work meanwhile
+    pump_for(app, 400);
+    program.holder.reset();
+
+    EXPECT_TRUE(
+        pump_until(app, [&] { return saved_value(folder, "line_color") == "\"#AABBCC\""; }));
+    EXPECT_EQ(saved_value(folder, "monitor_index"), "0");
+    EXPECT_EQ(files_in(folder), 1u);  // no temporary file left
+}
+
+TEST(ControlWindow, ASaveStillWaitingWhenTheProgramEndsLandsFirst) {
+    AppFolder folder;
+    folder.write("config.json", "{}");
+    ProgramWithHeldSettings program(folder);
+    ScreenGridOverlay& app = program.app;
+    ASSERT_TRUE(program.holder->valid());
+    press(app.color_button);
+    std::thread let_go([&program] {
+        Sleep(300);
+        program.holder.reset();
+    });
+    press(app.exit_button);
+    let_go.join();
+    EXPECT_TRUE(app.closed());
+    EXPECT_EQ(saved_value(folder, "line_color"), "\"#AABBCC\"");
+    EXPECT_EQ(files_in(folder), 1u);
 }
 
 TEST(ControlWindow, AFailedSaveKeepsTheOldFileAndTheNewValue) {
