@@ -2,9 +2,13 @@
 # What a highlight move costs the X server, and whether the program survives it, with the real
 # tavrix.exe under Wine on a virtual display: the pointer moves between neighbouring cells
 # MOVES times, pausing after each move until the drawing has reached the screen, and the X
-# server's CPU time (utime + stime from /proc) is read before and after.
+# server's CPU time (utime + stime from /proc) is read before and after, and so is the number of
+# times Wine flushed the window's surface to the X server (each flush of a colour-keyed window
+# sends a new shape: a drawing copied in several pieces must still make one flush, not one a
+# piece).
 #   bench/highlight_under_wine.sh DIST_FOLDER WIDTHxHEIGHT STIPPLE [MOVES]
-# Prints one line: "highlight_x_server SIZE stipple=S x_ms_per_move=M survived=yes|no".
+# Prints one line:
+#   "highlight_x_server SIZE stipple=S x_ms_per_move=M flushes_per_move=F survived=yes|no".
 set -euo pipefail
 source "$(dirname "$0")/../script/lib.sh"
 
@@ -20,7 +24,8 @@ wineserver -k 2>/dev/null || true
 
 cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
 printf '{"highlight_opacity_stipple": "%s"}' "$stipple" >"$work/config.json"
-(cd "$work" && exec wine tavrix.exe >/dev/null 2>&1) &
+# Wine's bitblt channel names every flush of a window surface.
+(cd "$work" && WINEDEBUG=-all,trace+bitblt exec wine tavrix.exe >/dev/null 2>"$work/trace") &
 program=$!
 for _ in $(seq 200); do
     [ "$(xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null | wc -l)" -ge 2 ] && break
@@ -29,21 +34,23 @@ done
 sleep 1
 
 x_ticks() { awk '{ print $14 + $15 }' "/proc/$TAVRIX_XVFB_PID/stat"; }
+flushes() { grep -c 'x11drv_surface_flush flushing' "$work/trace" || true; }
 cell_w=$((width / 7)) cell_h=$((height / 10))
 xdotool mousemove $((cell_w / 2)) $((cell_h * 3 + cell_h / 2))
 sleep 0.3
 xdotool mousemove $((cell_w / 2 + 5)) $((cell_h * 3 + cell_h / 2))
 sleep 1
-before=$(x_ticks)
+before=$(x_ticks) flushes_before=$(flushes)
 for move in $(seq "$moves"); do
     column=$((move % 2 + 1))
     [ -n "${SAME_CELL:-}" ] && column=1
     xdotool mousemove $((cell_w * column + cell_w / 2 + move % 2 * 10)) $((cell_h * 3 + cell_h / 2))
     sleep "${PAUSE:-0.4}"
 done
-after=$(x_ticks)
+after=$(x_ticks) flushes_after=$(flushes)
 survived=no
 kill -0 "$program" 2>/dev/null && survived=yes
 ticks_per_second=$(getconf CLK_TCK)
-echo "highlight_x_server ${size} stipple=${stipple:-solid} x_ms_per_move=$(( (after - before) * 1000 / ticks_per_second / moves )) survived=$survived"
+echo "highlight_x_server ${size} stipple=${stipple:-solid} x_ms_per_move=$(( (after - before) * 1000 / ticks_per_second / moves ))" \
+    "flushes_per_move=$(awk -v n=$((flushes_after - flushes_before)) -v m="$moves" 'BEGIN { printf "%.1f", n / m }') survived=$survived"
 kill "$program" 2>/dev/null || true

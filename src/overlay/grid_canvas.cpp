@@ -66,8 +66,7 @@ void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
     const WindowDc dc(window_);
     for (const std::optional<Box>& area : {old_bounds, highlight_bounds_}) {
         if (!area) continue;
-        painter_.compose(*area, highlight, stipple_form_);
-        painter_.copy(dc.get(), *area);
+        painter_.paint(dc.get(), *area, highlight, stipple_form_);
     }
 }
 
@@ -104,8 +103,7 @@ void GridCanvas::paint() {
     const grid::RectangleItem* highlight = grid::highlight_of(items_);
     if (kind != NULLREGION && kind != ERROR) {
         for (const Box& box : boxes_of(update.get())) {
-            painter_.compose(box, highlight, stipple_form_);
-            painter_.copy(paint.dc(), box);
+            painter_.paint(paint.dc(), box, highlight, stipple_form_);
         }
     }
 }

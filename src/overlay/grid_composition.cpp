@@ -24,6 +24,11 @@ Edges edges_of(const Box& box) {
     return Edges{box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
+// The canvas area whose pixels `view` holds.
+Edges rows_of(const PixelView& view) {
+    return Edges{0, view.top, view.width, view.top + view.height};
+}
+
 // Which rows of each eight are painted when the form is `rows`: the tile's share of pixels (in
 // sixteenths) spread evenly over the eight.
 std::uint8_t row_pattern(const StippleMask& mask) {
@@ -145,17 +150,15 @@ void paint_line(PixelView target, const LineItem& line) {
     const int y1 = to_pixel(std::max(line.y0, line.y1));
     const Edges box = x0 == x1 ? Edges{x0 - half, y0, x0 - half + line.width, y1}
                                : Edges{x0, y0 - half, x1, y0 - half + line.width};
-    const Edges canvas{0, 0, target.width, target.height};
-    fill(target, canvas, box, pixel_of(line.color), [](int, int) { return true; });
+    fill(target, rows_of(target), box, pixel_of(line.color), [](int, int) { return true; });
 }
 
-FixedLayer fixed_layer_of(PixelView drawn, std::uint32_t background) {
+void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background) {
     background &= 0xFFFFFF;  // GDI leaves the top byte as it pleases
-    FixedLayer layer;
     layer.width = drawn.width;
-    layer.height = drawn.height;
-    layer.row_start.reserve(static_cast<std::size_t>(drawn.height) + 1);
-    for (int y = 0; y < drawn.height; ++y) {
+    if (layer.row_start.empty()) layer.row_start.push_back(0);
+    layer.row_start.pop_back();  // the end of the last row, which the next row starts at
+    for (int y = drawn.top; y < drawn.top + drawn.height; ++y) {
         layer.row_start.push_back(static_cast<int>(layer.spans.size()));
         const std::uint32_t* row = drawn.row(y);
         int x = 0;
@@ -168,14 +171,14 @@ FixedLayer fixed_layer_of(PixelView drawn, std::uint32_t background) {
         }
     }
     layer.row_start.push_back(static_cast<int>(layer.spans.size()));
-    return layer;
+    layer.height = static_cast<int>(layer.row_start.size()) - 1;
 }
 
 void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
              StippleForm form, const FixedLayer& layer) {
-    const Box clipped = clipped_to_canvas(area, layer.width, layer.height);
-    if (clipped.width == 0) return;
-    const Edges part = edges_of(clipped);
+    const Edges part =
+        edges_of(area).clipped(Edges{0, 0, layer.width, layer.height}).clipped(rows_of(target));
+    if (part.empty()) return;
     for (int y = part.y0; y < part.y1; ++y) {
         std::uint32_t* row = target.row(y);
         std::fill(row + part.x0, row + part.x1, background);

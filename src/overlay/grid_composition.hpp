@@ -1,11 +1,12 @@
-// Pixels of the grid, without GDI: the lines and the highlight laid into a 32-bit pixel array,
-// the fixed layer (everything but the highlight) kept as runs of pixels, and the composition of
-// any area of the canvas from the background, the highlight and that layer.
+// Pixels of the grid, without GDI: the lines and the highlight laid into 32-bit pixel rows, the
+// fixed layer (everything but the highlight) kept as runs of pixels, and the composition of any
+// area of the canvas from the background, the highlight and that layer.
 //
 // Lines, headers and labels change only with the settings, the canvas size and the DPI, while
 // the highlight moves with the pointer. So the fixed layer is worked out once, and a move of
 // the highlight recomposes just the two cells' areas, in the same order as a whole drawing:
-// the highlight under the lines, headers and labels.
+// the highlight under the lines, headers and labels. Pixels are laid into a band of whole rows
+// of the canvas at a time, so no buffer needs to be as large as the canvas.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,17 @@
 
 namespace tavrix::grid {
 
-// Rows of `width` pixels, top row first.
+// A band of `height` whole rows of a canvas `width` pixels wide, from canvas row `top` down:
+// row(y) is canvas row y, for top <= y < top + height.
 struct PixelView {
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
+    int top = 0;
 
-    std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * width; }
+    std::uint32_t* row(int y) const {
+        return pixels + static_cast<std::ptrdiff_t>(y - top) * width;
+    }
 };
 
 // How the highlight's stipple is laid down. `tile` repeats the 4 x 4 pattern from the canvas
@@ -51,7 +56,8 @@ Box highlight_bounds(const RectangleItem& highlight);
 // The part of `box` inside a canvas of `width` x `height` (empty boxes have no width).
 Box clipped_to_canvas(const Box& box, int width, int height);
 
-// Lays a line (horizontal or vertical; `width` pixels, centred) into `target`.
+// Lays the part of a line (horizontal or vertical; `width` pixels, centred) that falls in
+// `target`'s rows into them.
 void paint_line(PixelView target, const LineItem& line);
 
 // A run of pixels [x0, x1) of one row, all of one value.
@@ -71,11 +77,13 @@ struct FixedLayer {
     std::vector<Span> spans;
 };
 
-// The pixels of `drawn` that are not `background`.
-FixedLayer fixed_layer_of(PixelView drawn, std::uint32_t background);
+// Adds the pixels of `drawn` that are not `background` to `layer`, whose rows so far end where
+// `drawn`'s begin: a layer is built band by band, from the top.
+void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background);
 
-// Composes `area` (clipped to the canvas) of `target`, a canvas of the fixed layer's size: the
-// background, the highlight if there is one, then the fixed layer.
+// Composes `area` of the canvas, clipped to the canvas (the fixed layer's size) and to
+// `target`'s rows, into `target`: the background, the highlight if there is one, then the fixed
+// layer.
 void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
              StippleForm form, const FixedLayer& layer);
 

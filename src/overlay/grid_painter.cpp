@@ -15,12 +15,26 @@ namespace {
 constexpr std::size_t kMaxCachedFonts = 8;
 constexpr std::size_t kMaxCachedWidths = 512;
 
+// A text placed on the canvas: its item, its text as the system takes it and the box it covers.
+struct PlacedText {
+    const grid::TextItem* item;
+    std::wstring text;
+    grid::TextCorner corner;
+    SIZE size;
+};
+
 }  // namespace
 
-GridPainter::GridPainter() : measure_dc_(CreateCompatibleDC(nullptr)) {}
+GridPainter::GridPainter(int band_rows)
+    : measure_dc_(CreateCompatibleDC(nullptr)), band_rows_(band_rows) {}
 
-grid::PixelView GridPainter::buffer_view() const {
-    return grid::PixelView{buffer_.pixels(), buffer_.width(), buffer_.height()};
+int GridPainter::band_rows(int width) const {
+    if (band_rows_ > 0) return band_rows_;
+    return std::max(1, kBandBytes / (4 * std::max(width, 1)));
+}
+
+grid::PixelView GridPainter::band_view(int top, int rows) const {
+    return grid::PixelView{band_.pixels(), band_.width(), rows, top};
 }
 
 HFONT GridPainter::font_for(const grid::FontSpec& font, UINT dpi) {
@@ -53,49 +67,68 @@ double GridPainter::text_width(const grid::FontSpec& font, std::string_view text
     return size.cx;
 }
 
-void GridPainter::paint_text(const grid::TextItem& text, UINT dpi) {
-    const std::wstring wide_text = wide(text.text);
-    HDC dc = buffer_.dc();
-    const SelectionScope selected(dc, font_for(text.font, dpi));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, wide_text.c_str(), static_cast<int>(wide_text.size()), &size);
-    const grid::TextCorner corner = grid::text_top_left(text, size.cx, size.cy);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, to_colorref(text.color));
-    TextOutW(dc, corner.left, corner.top, wide_text.c_str(), static_cast<int>(wide_text.size()));
-}
-
 bool GridPainter::prepare(int width, int height, Rgb background,
                           const std::vector<grid::DrawItem>& items, UINT dpi) {
     fixed_layer_ = grid::FixedLayer{};
-    if (!buffer_.resize(width, height)) return false;
+    if (height <= 0 || !band_.resize(width, band_rows(width))) return false;
     background_ = pixel_of(background);
-    const grid::PixelView view = buffer_view();
-    GdiFlush();
-    std::fill(view.pixels, view.pixels + static_cast<std::ptrdiff_t>(width) * height, background_);
+    HDC dc = band_.dc();
+    // Each text measured and placed once, for all the bands it crosses.
+    std::vector<PlacedText> texts;
     for (const grid::DrawItem& item : items) {
-        if (const auto* line = std::get_if<grid::LineItem>(&item)) {
-            GdiFlush();  // text drawn earlier must be in the buffer before pixels are written
-            grid::paint_line(view, *line);
-        } else if (const auto* text = std::get_if<grid::TextItem>(&item)) {
-            paint_text(*text, dpi);
+        if (const auto* text = std::get_if<grid::TextItem>(&item)) {
+            PlacedText placed{text, wide(text->text), {}, {}};
+            const SelectionScope selected(dc, font_for(text->font, dpi));
+            GetTextExtentPoint32W(dc, placed.text.c_str(), static_cast<int>(placed.text.size()),
+                                  &placed.size);
+            placed.corner = grid::text_top_left(*text, placed.size.cx, placed.size.cy);
+            texts.push_back(std::move(placed));
         }
     }
-    GdiFlush();
-    fixed_layer_ = grid::fixed_layer_of(view, background_);
+    SetBkMode(dc, TRANSPARENT);
+    const int rows_per_band = band_.height();
+    for (int top = 0; top < height; top += rows_per_band) {
+        const grid::PixelView band = band_view(top, std::min(rows_per_band, height - top));
+        GdiFlush();  // what GDI drew into the last band is in the buffer before it is cleared
+        std::fill(band.pixels, band.pixels + static_cast<std::ptrdiff_t>(width) * band.height,
+                  background_);
+        auto text = texts.begin();
+        for (const grid::DrawItem& item : items) {
+            if (const auto* line = std::get_if<grid::LineItem>(&item)) {
+                GdiFlush();  // text drawn earlier must be in the buffer before pixels are written
+                grid::paint_line(band, *line);
+            } else if (std::holds_alternative<grid::TextItem>(item)) {
+                // A glyph may reach a little beyond its measured box: a text is drawn in every
+                // band within a text's height of it.
+                const PlacedText& placed = *text++;
+                if (placed.corner.top + 2 * placed.size.cy <= top ||
+                    placed.corner.top - placed.size.cy >= top + band.height) {
+                    continue;
+                }
+                const SelectionScope selected(dc, font_for(placed.item->font, dpi));
+                SetTextColor(dc, to_colorref(placed.item->color));
+                TextOutW(dc, placed.corner.left, placed.corner.top - top, placed.text.c_str(),
+                         static_cast<int>(placed.text.size()));
+            }
+        }
+        GdiFlush();
+        grid::add_rows(fixed_layer_, band, background_);
+    }
     return true;
 }
 
-void GridPainter::compose(const Box& area, const grid::RectangleItem* highlight,
-                          grid::StippleForm form) {
-    if (!buffer_) return;
-    grid::compose(buffer_view(), area, background_, highlight, form, fixed_layer_);
-}
-
-void GridPainter::copy(HDC target, const Box& area) const {
-    if (!buffer_) return;
-    BitBlt(target, area.left, area.top, area.width, area.height, buffer_.dc(), area.left, area.top,
-           SRCCOPY);
+void GridPainter::paint(HDC target, const Box& area, const grid::RectangleItem* highlight,
+                        grid::StippleForm form) {
+    if (!band_) return;
+    const Box part = grid::clipped_to_canvas(area, fixed_layer_.width, fixed_layer_.height);
+    const int bottom = part.top + part.height;
+    for (int top = part.top; top < bottom; top += band_.height()) {
+        const grid::PixelView band = band_view(top, std::min(band_.height(), bottom - top));
+        GdiFlush();  // the last band's copy has read the buffer before it is written again
+        grid::compose(band, Box{part.left, top, part.width, band.height}, background_, highlight,
+                      form, fixed_layer_);
+        BitBlt(target, part.left, top, part.width, band.height, band_.dc(), part.left, 0, SRCCOPY);
+    }
 }
 
 }  // namespace tavrix

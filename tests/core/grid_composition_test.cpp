@@ -30,24 +30,56 @@ struct Pixels {
     std::vector<std::uint32_t> data;
 };
 
-// The fixed items of a drawing laid into pixels without GDI: the lines as they are, each text
-// as a block of its colour (7 pixels a character, 12 high) at its anchor.
-FixedLayer fixed_layer_for(const std::vector<DrawItem>& items, int width, int height) {
-    Pixels drawn(width, height);
-    std::fill(drawn.data.begin(), drawn.data.end(), kKey);
-    for (const DrawItem& item : items) {
-        if (const auto* line = std::get_if<LineItem>(&item)) paint_line(drawn.view(), *line);
-        if (const auto* text = std::get_if<TextItem>(&item)) {
-            const int w = 7 * static_cast<int>(text->text.size());
-            const int x =
-                static_cast<int>(text->x) - (text->anchor == Anchor::bottom_right ? w : 0);
-            const int y =
-                static_cast<int>(text->y) - (text->anchor == Anchor::bottom_right ? 12 : 0);
-            paint_line(drawn.view(),
-                       LineItem{double(x), y + 6.0, double(x + w), y + 6.0, text->color, 12});
+FixedLayer fixed_layer_of(PixelView drawn, std::uint32_t background) {
+    FixedLayer layer;
+    add_rows(layer, drawn, background);
+    return layer;
+}
+
+// The fixed items of a drawing laid into pixels without GDI, band by band through one buffer of
+// `band_rows` rows (the whole canvas by default): the lines as they are, each text as a block of
+// its colour (7 pixels a character, 12 high) at its anchor.
+FixedLayer fixed_layer_for(const std::vector<DrawItem>& items, int width, int height,
+                           int band_rows = 0) {
+    if (band_rows == 0) band_rows = height;
+    Pixels buffer(width, band_rows);
+    FixedLayer layer;
+    for (int top = 0; top < height; top += band_rows) {
+        const PixelView band{buffer.data.data(), width, std::min(band_rows, height - top), top};
+        std::fill(buffer.data.begin(), buffer.data.end(), kKey);
+        for (const DrawItem& item : items) {
+            if (const auto* line = std::get_if<LineItem>(&item)) paint_line(band, *line);
+            if (const auto* text = std::get_if<TextItem>(&item)) {
+                const int w = 7 * static_cast<int>(text->text.size());
+                const int x =
+                    static_cast<int>(text->x) - (text->anchor == Anchor::bottom_right ? w : 0);
+                const int y =
+                    static_cast<int>(text->y) - (text->anchor == Anchor::bottom_right ? 12 : 0);
+                paint_line(band,
+                           LineItem{double(x), y + 6.0, double(x + w), y + 6.0, text->color, 12});
+            }
+        }
+        add_rows(layer, band, kKey);
+    }
+    return layer;
+}
+
+// Composes `area` of `shown` as the painter does: band by band through a buffer of `band_rows`
+// rows, each band copied to its place.
+void compose_in_bands(Pixels& shown, Box area, int band_rows, const RectangleItem* highlight,
+                      StippleForm form, const FixedLayer& layer) {
+    Pixels buffer(shown.width, band_rows);
+    const Box part = clipped_to_canvas(area, shown.width, shown.height);
+    for (int top = part.top; top < part.top + part.height; top += band_rows) {
+        const int rows = std::min(band_rows, part.top + part.height - top);
+        compose(PixelView{buffer.data.data(), shown.width, rows, top},
+                Box{part.left, top, part.width, rows}, kKey, highlight, form, layer);
+        for (int y = top; y < top + rows; ++y) {
+            const auto from = buffer.data.begin() + (y - top) * shown.width;
+            std::copy(from + part.left, from + part.left + part.width,
+                      shown.data.begin() + y * shown.width + part.left);
         }
     }
-    return fixed_layer_of(drawn.view(), kKey);
 }
 
 TEST(FixedLayer, KeepsEveryPixelThatIsNotTheBackgroundAsRuns) {
@@ -112,8 +144,28 @@ TEST(StippleForms, RowsPaintTheTilesShareInWholeRows) {
     }
 }
 
-// After any sequence of highlight moves, recomposing only the old and the new highlight's area
-// leaves exactly the pixels of one whole composition of the last state.
+// Whatever the bands a layer is laid in, it holds the same runs: a band boundary through a line,
+// a label or between them changes nothing.
+TEST(FixedLayer, LaidInBandsEqualsLaidWhole) {
+    const int width = 1920;
+    const int height = 1080;
+    const auto items =
+        grid_drawing(width, height, style_with(R"({"line_width": 9})"), std::nullopt, fixed_width);
+    const FixedLayer whole = fixed_layer_for(items, width, height);
+    // 1 row; 7 (through every label and line somewhere); 108, on the horizontal lines; 136, as a
+    // 1920-pixel canvas's band; one row short of the canvas.
+    for (int band_rows : {1, 7, 108, 136, height - 1}) {
+        const FixedLayer banded = fixed_layer_for(items, width, height, band_rows);
+        EXPECT_EQ(banded.width, whole.width) << band_rows;
+        EXPECT_EQ(banded.height, whole.height) << band_rows;
+        EXPECT_TRUE(banded.row_start == whole.row_start && banded.spans == whole.spans)
+            << band_rows;
+    }
+}
+
+// After any sequence of highlight moves, recomposing only the old and the new highlight's area,
+// band by band, leaves exactly the pixels of one whole composition of the last state, with the
+// fixed layer laid in bands or whole.
 TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
     const std::vector<std::string> stipples{"gray12", "gray25", "gray50", "gray75", ""};
     std::mt19937 random(20261218);
@@ -123,10 +175,16 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
             for (StippleForm form : {StippleForm::tile, StippleForm::rows}) {
                 const GridStyle style =
                     style_with("{\"line_width\": " + std::to_string(line_width) + "}");
-                const FixedLayer layer = fixed_layer_for(
-                    grid_drawing(width, height, style, std::nullopt, fixed_width), width, height);
+                // The painter's band for the width, one through every highlight edge, one on
+                // the horizontal lines.
+                const int band_rows = line_width == 1   ? (1 << 20) / (4 * width)
+                                      : line_width == 2 ? 7
+                                                        : height / 10;
+                const auto fixed = grid_drawing(width, height, style, std::nullopt, fixed_width);
+                const FixedLayer layer = fixed_layer_for(fixed, width, height, band_rows);
+                const FixedLayer layer_whole = fixed_layer_for(fixed, width, height);
                 Pixels shown(width, height);
-                compose(shown.view(), Box{0, 0, width, height}, kKey, nullptr, form, layer);
+                compose_in_bands(shown, Box{0, 0, width, height}, band_rows, nullptr, form, layer);
                 std::optional<Box> shown_bounds;
                 for (int step = 0; step < 16; ++step) {
                     // Neighbours, far cells, out of the canvas and back, other stipples.
@@ -142,15 +200,16 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
                     std::optional<Box> bounds;
                     if (highlight) bounds = highlight_bounds(*highlight);
                     for (const auto& area : {shown_bounds, bounds}) {
-                        if (area) compose(shown.view(), *area, kKey, highlight, form, layer);
+                        if (area) compose_in_bands(shown, *area, band_rows, highlight, form, layer);
                     }
                     shown_bounds = bounds;
 
                     Pixels whole(width, height);
-                    compose(whole.view(), Box{0, 0, width, height}, kKey, highlight, form, layer);
+                    compose(whole.view(), Box{0, 0, width, height}, kKey, highlight, form,
+                            layer_whole);
                     ASSERT_TRUE(shown.data == whole.data)
-                        << width << "x" << height << " line_width " << line_width << " step "
-                        << step;
+                        << width << "x" << height << " line_width " << line_width << " bands of "
+                        << band_rows << " step " << step;
                 }
             }
         }

@@ -24,9 +24,7 @@ inline void paint_whole_drawing(GridPainter& painter, HDC target, int width, int
                                 Rgb background, const std::vector<grid::DrawItem>& items, UINT dpi,
                                 grid::StippleForm form = grid::StippleForm::tile) {
     if (!painter.prepare(width, height, background, items, dpi)) return;
-    const Box whole{0, 0, width, height};
-    painter.compose(whole, grid::highlight_of(items), form);
-    painter.copy(target, whole);
+    painter.paint(target, Box{0, 0, width, height}, grid::highlight_of(items), form);
 }
 
 class PaintedWindow {

@@ -81,7 +81,8 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
     EXPECT_TRUE(EqualRgn(test.invalid().get(), region_of({Box{0, 0, 1400, 1000}}).get()));
 }
 
-// Whatever the path, the window shows exactly what one whole drawing of the last state shows.
+// Whatever the path, the window shows exactly what one whole drawing of the last state shows,
+// made in one band as large as the canvas, while the canvas paints in bands of its own size.
 // (The test display is large enough for a 4K window.)
 TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
     std::mt19937 random(1218);
@@ -90,7 +91,7 @@ TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
         for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::rows}) {
             for (int line_width : {1, 2, 9}) {
                 CanvasWindow test(width, height, form);
-                GridPainter whole;
+                GridPainter whole(height);
                 PixelBuffer expected;
                 expected.resize(width, height);
                 for (int step = 0; step < 8; ++step) {

@@ -122,6 +122,33 @@ TEST(GridPainter, HighlightStippleCoversItsShareOfTheCell) {
     }
 }
 
+// The same pixels whatever the band: boundaries through labels (non-anti-aliased text drawn in
+// two bands comes out whole), through lines and through the highlight's outline and fill.
+TEST(GridPainter, PaintingInBandsEqualsPaintingWhole) {
+    const int width = 1400;
+    const int height = 1000;
+    const auto style = grid::grid_style_from_settings(
+        merge_over_defaults(*json::parse(R"({"line_width": 5, "font_size": 40})")));
+    const auto paint = [&](int band_rows, std::optional<grid::Cell> cell, grid::StippleForm form) {
+        GridPainter painter(band_rows);
+        const auto items = grid::grid_drawing(width, height, style, cell,
+                                              [&](const grid::FontSpec& f, std::string_view t) {
+                                                  return painter.text_width(f, t, 96);
+                                              });
+        PixelBuffer target;
+        target.resize(width, height);
+        testing::paint_whole_drawing(painter, target.dc(), width, height, kKey, items, 96, form);
+        GdiFlush();
+        return testing::CanvasWindow::masked(target.pixels(), width * height);
+    };
+    for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::rows}) {
+        const auto whole = paint(height, grid::Cell{2, 4}, form);
+        for (int band_rows : {1, 7, 33, 100, 187}) {
+            EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form) == whole) << band_rows;
+        }
+    }
+}
+
 TEST(GridPainter, EachPaintStartsFromAClearBuffer) {
     PaintedGrid grid(700, 1000, "{}", grid::Cell{3, 4});
     const auto with_highlight = grid.colour_counts(0, 0, 700, 1000);
