@@ -4,17 +4,22 @@
 #include "shell/dll_search.hpp"
 #include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
+#include "shell/settings_file.hpp"
 #include "shell/single_instance.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     tavrix::load_dlls_from_system_folder_only();
     tavrix::enable_dpi_awareness();
     const tavrix::AppPaths paths = tavrix::running_app_paths();
-    const tavrix::SingleInstance instance(paths.config_path);
+    const tavrix::SingleInstance instance(
+        tavrix::settings_identity(paths.config_path, tavrix::final_path));
     if (!instance.is_first()) {
         instance.bring_first_to_front();
         return 0;
     }
+    // No other program saves to this settings file: its temporary files are what saves cut
+    // short left behind.
+    tavrix::remove_stale_temporary_files(paths.config_path, tavrix::final_path);
     tavrix::ScreenGridOverlay app(paths);
     instance.publish(app.controls.get());
     app.run();

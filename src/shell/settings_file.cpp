@@ -1,6 +1,7 @@
 #include "shell/settings_file.hpp"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -57,6 +58,40 @@ fs::path with_suffix(const fs::path& path, const std::string& suffix) {
     return result;
 }
 
+// A save's temporary file beside `target`: its name, a dot, a number and ".tmp".
+fs::path temporary_file_name(const fs::path& target, std::uint32_t number) {
+    std::string suffix = ".";
+    suffix += std::to_string(number);
+    suffix += ".tmp";
+    return with_suffix(target, suffix);
+}
+
+// Whether `name` is that of one of `target`'s temporary files, whatever its number. Compared
+// in the system's own characters: names of other files need not convert to anything.
+bool is_temporary_name(const fs::path& name, const fs::path& target) {
+    using View = std::basic_string_view<fs::path::value_type>;
+    const fs::path target_name = target.filename();
+    const View text = name.native();
+    const View prefix = target_name.native();
+    constexpr std::string_view kEnd = ".tmp";
+    if (text.size() <= prefix.size() + 1 + kEnd.size() || !text.starts_with(prefix) ||
+        text[prefix.size()] != '.') {
+        return false;
+    }
+    const View end = text.substr(text.size() - kEnd.size());
+    if (!std::equal(end.begin(), end.end(), kEnd.begin())) return false;
+    std::string digits;
+    for (const auto c :
+         text.substr(prefix.size() + 1, text.size() - prefix.size() - 1 - kEnd.size())) {
+        if (c < '0' || c > '9') return false;
+        digits.push_back(static_cast<char>(c));
+    }
+    std::uint32_t value = 0;
+    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && last == digits.data() + digits.size() &&
+           std::to_string(value) == digits;
+}
+
 // The first of `name(1)`, `name(2)`... up to `name(1000)` that no file, folder or link has.
 template <typename Name>
 std::optional<fs::path> first_unused(const Name& name) {
@@ -108,6 +143,24 @@ fs::path canonical_or_same(const fs::path& path) {
     return error ? path : target;
 }
 
+fs::path settings_identity(const fs::path& config_path, const LinkResolver& resolve) {
+    const fs::path target = resolve(config_path);
+    return resolve(target.parent_path()) / target.filename();
+}
+
+void remove_stale_temporary_files(const fs::path& config_path, const LinkResolver& resolve) {
+    const fs::path target = resolve(config_path);
+    std::error_code error;
+    for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->symlink_status(error).type() == fs::file_type::regular &&
+            is_temporary_name(entry->path().filename(), target)) {
+            fs::remove(entry->path(), error);
+        }
+        error.clear();
+    }
+}
+
 SaveResult rename_over(const fs::path& temporary, const fs::path& target) {
     std::error_code error;
     fs::rename(temporary, target, error);
@@ -148,10 +201,7 @@ SaveResult SettingsFile::save_config(const json::Value& config) {
     // at once, and no other program writing beside the same file picks the same one.
     const std::uint32_t start = std::random_device{}();
     const std::optional<fs::path> temporary_name = first_unused([&](int attempt) {
-        std::string suffix = ".";
-        suffix += std::to_string(start + static_cast<std::uint32_t>(attempt));
-        suffix += ".tmp";
-        return with_suffix(target, suffix);
+        return temporary_file_name(target, start + static_cast<std::uint32_t>(attempt));
     });
     if (!temporary_name) return kFailed;
     TemporaryFile temporary(*temporary_name);

@@ -60,6 +60,19 @@ using FileReplacer = std::function<SaveResult(const std::filesystem::path& tempo
 // disk first.
 SaveResult rename_over(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
+// The settings file at `config_path`, whatever path reaches it: the final path of the file that
+// saves go to, in the final path of its folder, so that a file not created yet is named as it
+// will be once it exists. Two paths that reach one file (a link to the folder or to the file, a
+// drive letter mapped onto the folder) give one identity.
+std::filesystem::path settings_identity(const std::filesystem::path& config_path,
+                                        const LinkResolver& resolve);
+
+// Removes what saves that were cut short (the program killed, the power gone) left beside the
+// file that saves go to: files named as a save's temporary file, config.json.<number>.tmp; never
+// a folder, a link or any other file. Called only while no program can be saving to that file.
+void remove_stale_temporary_files(const std::filesystem::path& config_path,
+                                  const LinkResolver& resolve);
+
 class SettingsFile {
 public:
     explicit SettingsFile(std::filesystem::path path, LinkResolver resolve = canonical_or_same,

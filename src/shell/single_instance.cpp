@@ -11,8 +11,8 @@ namespace {
 
 // Names of kernel objects may not hold backslashes, so the settings file's path is named by
 // its hash (FNV-1a over the path in lower case, as Windows compares paths).
-std::wstring name_for(const std::filesystem::path& config_path) {
-    std::wstring path = std::filesystem::absolute(config_path).wstring();
+std::wstring name_for(const std::filesystem::path& settings_identity) {
+    std::wstring path = std::filesystem::absolute(settings_identity).wstring();
     CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
     std::uint64_t hash = 14695981039346656037ull;
     for (wchar_t c : path) {
@@ -38,8 +38,8 @@ void bring_onto_a_monitor(HWND window) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(const std::filesystem::path& config_path) {
-    const std::wstring name = L"Local\\" + name_for(config_path);
+SingleInstance::SingleInstance(const std::filesystem::path& settings_identity) {
+    const std::wstring name = L"Local\\" + name_for(settings_identity);
     mutex_.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
     // Without the mutex nothing can be told; the program then runs.
     first_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;

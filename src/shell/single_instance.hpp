@@ -1,8 +1,8 @@
 // One running program per settings file. Started a second time with the same config.json (a
-// double click too many, a second shortcut), the program brings the running one's control
-// window to the front and ends, instead of opening a second grid whose saves would overwrite
-// the first one's. Copies in other folders have settings files of their own and run side by
-// side.
+// double click too many, a second shortcut, another path to the same folder or file), the
+// program brings the running one's control window (or the window open over it) to the front
+// and ends, instead of opening a second grid whose saves would overwrite the first one's.
+// Copies in other folders have settings files of their own and run side by side.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +17,9 @@ namespace tavrix {
 
 class SingleInstance {
 public:
-    explicit SingleInstance(const std::filesystem::path& config_path);
+    // For the settings file named by `settings_identity` (settings_file.hpp), which every path
+    // to the same file shares.
+    explicit SingleInstance(const std::filesystem::path& settings_identity);
 
     // False when a program with the same settings file was already running.
     bool is_first() const { return first_; }

@@ -319,6 +319,80 @@ TEST_F(SettingsFileTest, ASymbolicLinkIsSavedThroughAndKept) {
     }
 }
 
+// One program runs per identity: every path that reaches one settings file gives the same.
+TEST_F(SettingsFileTest, EveryPathToOneFileGivesOneIdentity) {
+    fs::create_directories(directory_ / "app");
+    fs::create_directories(directory_ / "real");
+    fs::create_directories(directory_ / "other");
+    std::error_code error;
+    fs::create_directory_symlink("app", directory_ / "app-link", error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    fs::create_directories(directory_ / "linked-file");
+    fs::create_symlink(fs::path("..") / "real" / "settings.json",
+                       directory_ / "linked-file" / "config.json");
+    const auto identity = [](const fs::path& path) {
+        return settings_identity(path, canonical_or_same);
+    };
+
+    // Before config.json exists and after, through the folder or a link to it.
+    const fs::path first_start = identity(directory_ / "app-link" / "config.json");
+    write(directory_ / "app" / "config.json", "{}");
+    EXPECT_EQ(identity(directory_ / "app" / "config.json"), first_start);
+    EXPECT_EQ(identity(directory_ / "app-link" / "config.json"), first_start);
+    EXPECT_EQ(identity(directory_ / "app" / "." / "config.json"), first_start);
+    EXPECT_NE(identity(directory_ / "other" / "config.json"), first_start);
+
+    // A config.json that links to a file elsewhere is that file, created or not.
+    const fs::path linked = identity(directory_ / "linked-file" / "config.json");
+    write(directory_ / "real" / "settings.json", "{}");
+    EXPECT_EQ(identity(directory_ / "linked-file" / "config.json"),
+              identity(directory_ / "real" / "settings.json"));
+    EXPECT_NE(linked, first_start);
+}
+
+// What saves that were cut short left behind goes at start; nothing else in the folder does.
+TEST_F(SettingsFileTest, StaleTemporaryFilesOfTheSettingsFileAreRemoved) {
+    const std::vector<std::string> stale = {"config.json.0.tmp", "config.json.12345.tmp",
+                                            "config.json.4294967295.tmp"};
+    const std::vector<std::string> kept = {"config.json",         "config.json.4294967296.tmp",
+                                           "config.json.012.tmp", "config.json.12a.tmp",
+                                           "config.json..tmp",    "config.json.tmp",
+                                           "config.json.-1.tmp",  "config.json.5.tmp.bak",
+                                           "other.json.5.tmp",    "config.json.unreadable"};
+    for (const std::string& name : stale) write(directory_ / name, "{\"partial");
+    for (const std::string& name : kept) write(directory_ / name, "{}");
+    fs::create_directories(directory_ / "config.json.7.tmp");  // a folder, never removed
+    write(directory_ / "config.json.7.tmp" / "inside", "kept");
+
+    remove_stale_temporary_files(config_path(), canonical_or_same);
+    std::vector<std::string> expected = kept;
+    expected.push_back("config.json.7.tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files(), expected);
+    EXPECT_EQ(read(directory_ / "config.json.7.tmp" / "inside"), "kept");
+}
+
+// Through a link, saves go to the file it leads to, and so do their temporary files; a link
+// named like a temporary file is not one of them.
+TEST_F(SettingsFileTest, StaleTemporaryFilesAreLookedForWhereSavesGo) {
+    fs::create_directories(directory_ / "app");
+    fs::create_directories(directory_ / "real");
+    write(directory_ / "real" / "settings.json", "{}");
+    write(directory_ / "real" / "settings.json.99.tmp", "{\"partial");
+    write(directory_ / "real" / "elsewhere", "kept");
+    std::error_code error;
+    fs::create_symlink(fs::path("..") / "real" / "settings.json",
+                       directory_ / "app" / "config.json", error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    fs::create_symlink("elsewhere", directory_ / "real" / "settings.json.98.tmp");
+
+    remove_stale_temporary_files(directory_ / "app" / "config.json", canonical_or_same);
+    EXPECT_FALSE(fs::exists(directory_ / "real" / "settings.json.99.tmp"));
+    EXPECT_TRUE(fs::is_symlink(directory_ / "real" / "settings.json.98.tmp"));
+    EXPECT_EQ(read(directory_ / "real" / "elsewhere"), "kept");
+    EXPECT_EQ(read(directory_ / "real" / "settings.json"), "{}");
+}
+
 TEST_F(SettingsFileTest, FirstStartInAMissingDirectoryRunsOnDefaults) {
     SettingsFile file(directory_ / "absent" / "config.json");
     EXPECT_EQ(file.load_config(), default_settings());

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A save cut short (the program killed while it wrote) leaves a temporary file beside
+# config.json: the next start removes it, and nothing else. A start that finds the program
+# already running removes nothing, since that one may be saving.
+source "$(dirname "$0")/lib.sh" "$@"
+
+e2e_display 1920x1080
+app=$(new_app_folder)
+printf '{"line_color": "#ff8000"}' >"$app/config.json"
+printf '{\r\n  "always_on_top": tr' >"$app/config.json.3141592653.tmp"
+mkdir "$app/config.json.27.tmp"
+printf 'mine' >"$app/config.json.27.tmp/inside"
+printf 'mine' >"$app/config.json.tmp"
+printf 'mine' >"$app/notes.json.5.tmp"
+start_tavrix "$app"
+wait_until 5 "[ ! -e '$app/config.json.3141592653.tmp' ]" || fail "the stale temporary file is still there"
+[ "$(ls -A "$app" | sort | tr '\n' ' ')" = \
+    "MagGlass100.png config.json config.json.27.tmp config.json.tmp favicon.ico notes.json.5.tmp tavrix.exe " ] ||
+    fail "the folder holds: $(ls -A "$app")"
+[ "$(cat "$app/config.json.27.tmp/inside")" = mine ] || fail "the folder named like a temporary file was touched"
+[ "$(cat "$app/config.json")" = '{"line_color": "#ff8000"}' ] || fail "config.json changed"
+pass "at start the stale temporary file goes; the folder, the other files and config.json stay"
+
+# As if the running program were saving just now.
+printf '{' >"$app/config.json.2718281828.tmp"
+status=0
+(cd "$E2E_TMP" && wine "$app/tavrix.exe" >/dev/null 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with status $status"
+[ -f "$app/config.json.2718281828.tmp" ] || fail "the second start removed the running program's temporary file"
+pass "a second start leaves the running program's temporary file alone"
+
+xdotool windowactivate --sync "$(control_window)" key Escape
+wait_for_exit >/dev/null
+finish
