@@ -18,7 +18,7 @@ second_start() {
     kill -0 "$first" || fail "the first program ended"
 }
 in_front() {  # TITLE CLASS: Windows' own view of the foreground
-    window_line "$1" "$2" | grep -q ' foreground=1$'
+    window_line "$1" "$2" | grep -qw 'foreground=1'
 }
 
 click_button About
