@@ -146,6 +146,10 @@ count_dark() {
         -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# wait_for_grid SECONDS X Y: until the screen shows a grid line (the default line colour) at X, Y,
+# as after the program's first drawing: it is then past its start-up and handling events.
+wait_for_grid() { wait_until "$1" "[ \"\$(screen_pixel $2 $3)\" = 0,255,156 ]"; }
+
 # Waits for the program to end; prints how long that took in milliseconds.
 wait_for_exit() {
     local started

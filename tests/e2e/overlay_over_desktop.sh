@@ -16,9 +16,10 @@ xdotool mousemove 1100 750   # resting on cell F8 before the program starts
 app=$(new_app_folder)
 start_tavrix "$app"
 shot=$E2E_TMP/shot.png
+# The first drawing comes after the program's first pointer sample (50 ms after start, the
+# drawing at 100 ms) and is copied to the screen at once: the screenshot that shows it shows a
+# highlight too if a resting pointer made one.
 wait_until 10 "screenshot $shot && [ \$(pixel $shot 200 550) = $line ]" || fail "no grid drawn"
-sleep 0.5
-screenshot "$shot"
 
 # Below the control window, every pixel is the other program, a line, a header or a label.
 region="0 200 1400 800"

@@ -8,7 +8,7 @@ e2e_display 1920x1080
 app=$(new_app_folder)
 start_tavrix "$app"
 first=$TAVRIX_PID
-sleep 0.5
+wait_for_grid 10 0 600 || fail "no grid drawn"
 windows_before=$(tavrix_windows | sort)
 file_before=$(cat "$app/config.json")
 
