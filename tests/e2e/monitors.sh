@@ -65,7 +65,10 @@ xdotool mousemove 2000 600   # onto the primary
 wait_until 2 "[ \$(highlight_count) -eq 0 ]" || fail "the highlight stayed when the pointer left"
 pass "the highlight disappears when the pointer moves to another monitor"
 xdotool mousemove 640 500   # back, then resting
-sleep 0.5  # room for a wrong highlight to show: a slow sample can only make it pass
+# Nothing outside the program shows that it has sampled a resting pointer, so this pause gives a
+# wrong highlight room to show (a slow sample can only make it pass); the Win32 test
+# PointerTracking.BackOverTheOverlayThePointerMustMoveAgain counts the samples instead.
+sleep 0.5
 [ "$(highlight_count)" -eq 0 ] || fail "a pointer back over the overlay highlights before moving"
 wait_until 5 "moves_to 645 500 && [ \$(highlight_count) -gt 0 ]" || fail "no highlight after moving again"
 pass "coming back, the pointer must move once more before a highlight appears"

@@ -126,6 +126,34 @@ TEST(Overlay, ACallbackThatHidesTheOverlayDuringShowWins) {
     EXPECT_TRUE(app.canvas->items().empty());
 }
 
+// An overlay over part of the display stands for one monitor of several: the pointer can leave
+// it. Coming back, the pointer is sampled resting for a few samples, counted, and highlights
+// nothing until it moves.
+TEST(PointerTracking, BackOverTheOverlayThePointerMustMoveAgain) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = {MonitorRecord{0, 0, 1400, 1000}};  // cells of 200 x 100
+    app.current_monitor_index = 0;
+    app._apply_monitor_geometry();
+    ASSERT_TRUE(pump_until(app, [&app] { return app.canvas->width() == 1400; }));
+    SetCursorPos(100, 150);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.last_pointer_position.has_value(); }));
+    SetCursorPos(110, 150);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{0, 1}; }));
+
+    SetCursorPos(2000, 1500);  // off the overlay
+    EXPECT_TRUE(pump_until(app, [&app] { return !app.hovered_cell; }));
+    EXPECT_FALSE(app.last_pointer_position);
+
+    SetCursorPos(700, 550);  // back, resting
+    ASSERT_TRUE(testing::pump_samples(app, 3));
+    EXPECT_EQ(app.last_pointer_position, (PointerPosition{700, 550}));
+    EXPECT_FALSE(app.hovered_cell);
+    EXPECT_FALSE(app.mouse_tracking_started);
+    SetCursorPos(705, 550);
+    EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{3, 5}; }));
+}
+
 TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     AppFolder folder;
     folder.write("config.json", R"({"line_width": "wide", "highlight_color": "none"})");
