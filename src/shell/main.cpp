@@ -19,7 +19,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     // No other program saves to this settings file: its temporary files are what saves cut
     // short left behind.
-    tavrix::remove_stale_temporary_files(paths.config_path, tavrix::final_path);
+    if (instance.holds_lock()) {
+        tavrix::remove_stale_temporary_files(paths.config_path, tavrix::final_path);
+    }
     tavrix::ScreenGridOverlay app(paths);
     instance.publish(app.controls.get());
     app.run();

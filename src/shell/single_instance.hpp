@@ -24,6 +24,11 @@ public:
     // False when a program with the same settings file was already running.
     bool is_first() const { return first_; }
 
+    // True when this program holds the lock, so that no other program runs with the same
+    // settings file; false also when the lock could not be made (the program then runs all the
+    // same, `is_first`).
+    bool holds_lock() const { return mutex_ && first_; }
+
     // In the first program: the window that a later start brings to the front.
     void publish(HWND control_window) const;
 

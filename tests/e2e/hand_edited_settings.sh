@@ -33,8 +33,8 @@ pass "unusable values draw with the defaults"
 draws '{"line_color": "#00FF9C",' 0,255,156 255,0,99
 pass "a file that is not valid JSON: the defaults are drawn"
 
-draws $'\xef\xbb\xbf{"line_color": "#ff8000"}' 0,255,156 255,0,99
-pass "a file with a byte-order mark counts as not valid"
+draws $'\xef\xbb\xbf{"line_color": "#ff8000"}' 255,128,0 0,127,255
+pass "a UTF-8 file that starts with a byte-order mark, as Windows editors save it, is read"
 
 draws '{"line_width": 2.9, "opacity": 1, "label_color": "#000000", "extra": {"kept": [1, 2]}}' \
     0,255,156 255,0,99

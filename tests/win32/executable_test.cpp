@@ -109,7 +109,9 @@ TEST(SingleInstance, OneProgramPerSettingsFile) {
     const std::filesystem::path config = folder.paths().config_path;
     const SingleInstance first(config);
     EXPECT_TRUE(first.is_first());
+    EXPECT_TRUE(first.holds_lock());
     EXPECT_FALSE(SingleInstance(config).is_first());
+    EXPECT_FALSE(SingleInstance(config).holds_lock());
     std::wstring shouted = config.wstring();
     CharUpperBuffW(shouted.data(), static_cast<DWORD>(shouted.size()));
     EXPECT_FALSE(SingleInstance(shouted).is_first());  // Windows paths ignore case
