@@ -32,7 +32,11 @@ SaveResult replace_file(const std::filesystem::path& temporary,
     }
     const DWORD target_attributes = GetFileAttributesW(target.c_str());
     if (target_attributes != INVALID_FILE_ATTRIBUTES) {
-        if (target_attributes & FILE_ATTRIBUTE_DIRECTORY) return SaveResult{SaveResult::failed};
+        // A folder, or a file the user marked read-only to keep it as it is (also a long path
+        // in the \\?\ form, whose attributes the portable check cannot read).
+        if (target_attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+            return SaveResult{SaveResult::failed};
+        }
         // Held by another program, the target cannot be replaced now. Asked first, since Wine's
         // ReplaceFileW leaves a file of its own behind each time it fails.
         if (const DWORD blocker = deletion_blocker(target); blocker != ERROR_SUCCESS) {

@@ -61,6 +61,15 @@ TEST(FileReplace, OtherErrorsFailAtOnce) {
               SaveResult{SaveResult::failed});
     EXPECT_EQ(replace_file(folder.path() / "missing.tmp", folder.path() / "other.json"),
               SaveResult{SaveResult::failed});
+
+    // A read-only file is not replaced, nor waited for: it keeps its bytes and its attribute.
+    folder.write("kept.json", "old");
+    const std::wstring kept = (folder.path() / "kept.json").wstring();
+    ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(replace_file(folder.path() / "new.tmp", kept), SaveResult{SaveResult::failed});
+    EXPECT_EQ(folder.read("kept.json"), "old");
+    EXPECT_NE(GetFileAttributesW(kept.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
 }
 
 }  // namespace
