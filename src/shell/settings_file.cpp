@@ -1,5 +1,6 @@
 #include "shell/settings_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
