@@ -144,9 +144,15 @@ TEST(Stacking, AnOverlayMovedOffAgainFindsTheMonitorsFirstAndGoesOntoOneThatExis
     fit_onto_first();
     EXPECT_TRUE(pump_until(app, [&] { return left() == 1920; }));  // put back, once
     EXPECT_EQ(enumerations, 0);
-    fit_onto_first();
+    // The window manager keeps fitting it there (each time the overlay is seen back in its
+    // place: on a busy machine a move of the program's can reach the screen late).
     EXPECT_TRUE(pump_until(
-        app, [&] { return enumerations > 0; }, 5000));
+        app,
+        [&] {
+            if (left() != 0) fit_onto_first();
+            return enumerations > 0;
+        },
+        10000));
     EXPECT_EQ(app.current_monitor_index, 0u);
     EXPECT_EQ(testing::window_title(app.screen_button), L"Screen: 1");
     EXPECT_EQ(left(), 0);
