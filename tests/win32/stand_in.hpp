@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace stand_in {
 
 // Registers the window class `name`, with the arrow cursor; returns the name.
@@ -17,6 +19,13 @@ inline const wchar_t* register_window_class(HINSTANCE instance, const wchar_t* n
     window_class.lpszClassName = name;
     RegisterClassW(&window_class);
     return name;
+}
+
+// A window filled with the colour given as RRGGBB on the command line: a background brush of
+// that colour for its class, which the system frees with the class.
+inline HBRUSH solid_brush(const wchar_t* rrggbb) {
+    const unsigned long rgb = std::wcstoul(rrggbb, nullptr, 16);
+    return CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
 }
 
 inline int run_message_loop() {

@@ -12,20 +12,10 @@
 
 namespace {
 
-COLORREF fill_colour = RGB(0x20, 0x40, 0x60);
 std::wstring log_path;
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            HBRUSH brush = CreateSolidBrush(fill_colour);
-            FillRect(dc, &paint.rcPaint, brush);
-            DeleteObject(brush);
-            EndPaint(window, &paint);
-            return 0;
-        }
         case WM_LBUTTONDOWN: {
             POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
             ClientToScreen(window, &point);
@@ -46,13 +36,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc < 3) return 2;
-    const unsigned long rgb = std::wcstoul(argv[1], nullptr, 16);
-    fill_colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    const HBRUSH fill = stand_in::solid_brush(argv[1]);
     log_path = argv[2];
     LocalFree(argv);
 
     const wchar_t* window_class =
-        stand_in::register_window_class(instance, L"TavrixTestBackdrop", procedure);
+        stand_in::register_window_class(instance, L"TavrixTestBackdrop", procedure, fill);
     CreateWindowExW(0, window_class, L"Backdrop", WS_POPUP | WS_VISIBLE, 0, 0,
                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                     instance, nullptr);

@@ -13,20 +13,10 @@
 
 namespace {
 
-COLORREF fill_colour = RGB(0x30, 0x30, 0x30);
 constexpr UINT_PTR kOnTopAgainTimer = 1;
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            HBRUSH brush = CreateSolidBrush(fill_colour);
-            FillRect(dc, &paint.rcPaint, brush);
-            DeleteObject(brush);
-            EndPaint(window, &paint);
-            return 0;
-        }
         case WM_TIMER:
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -42,14 +32,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc < 3) return 2;
-    const unsigned long rgb = std::wcstoul(argv[1], nullptr, 16);
-    fill_colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    const HBRUSH fill = stand_in::solid_brush(argv[1]);
     const int height = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
     const UINT every_ms = argc > 3 ? static_cast<UINT>(std::wcstoul(argv[3], nullptr, 10)) : 0;
     LocalFree(argv);
 
     const wchar_t* window_class =
-        stand_in::register_window_class(instance, L"TavrixTestTaskbar", procedure);
+        stand_in::register_window_class(instance, L"TavrixTestTaskbar", procedure, fill);
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const HWND window = CreateWindowExW(
         WS_EX_TOPMOST | WS_EX_TOOLWINDOW, window_class, L"Taskbar", WS_POPUP | WS_VISIBLE, 0,
