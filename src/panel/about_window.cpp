@@ -2,6 +2,8 @@
 // pixels right of and 60 below the control window's client corner, always on top, and holds
 // the program's input while it is open: the control window is disabled until it closes.
 // Escape does nothing in it.
+#include <string>
+
 #include "panel/panel_texts.hpp"
 #include "panel/panel_widgets.hpp"
 #include "shell/dpi_awareness.hpp"
@@ -22,34 +24,34 @@ constexpr int kCloseButtonId = 201;
 void ScreenGridOverlay::show_about() {
     if (about_window_ || !controls) return;  // one at a time
     const HWND owner = controls.get();
-    about_window_.reset(CreateWindowExW(kAboutWindowExStyle, about_class_.name(),
-                                        wide(kAboutTitle).c_str(), kAboutWindowStyle, 0, 0, 0, 0,
-                                        owner, nullptr, GetModuleHandleW(nullptr), this));
-    const HWND about = about_window_.get();
     const UINT dpi = window_dpi(owner);  // it opens beside the control window
     about_text_font_ = create_ui_font(kTextFontFamily, kPanelFontPoints, dpi);
     about_button_font_ = create_ui_font(kButtonFontFamily, kPanelFontPoints, dpi);
     const HFONT text_font = about_text_font_.get();
     const HFONT button_font = about_button_font_.get();
-    const HWND description = create_static_text(about, kAboutDescription, text_font);
-    const HWND credit = create_static_text(about, kAboutCredit, text_font);
-    const HWND close = create_flat_button(about, kCloseButtonId, kCloseText, button_font);
-
-    const AboutLayout layout = layout_about_window(
-        measure_text(description, text_font, window_text(description), kAboutWrapWidth),
-        measure_text(credit, text_font, window_text(credit), kAboutWrapWidth),
-        measure_text(close, button_font, window_text(close)));
-    place_child(description, layout.description);
-    place_child(credit, layout.credit);
-    place_child(close, layout.close_button);
-
+    const std::wstring description_text = wide(kAboutDescription);
+    const std::wstring credit_text = wide(kAboutCredit);
+    const std::wstring close_text = wide(kCloseText);
+    // Measured in the control window, at the same DPI, so that the window is created where and
+    // as large as it will stay: a window manager that reads the geometry of a newly created
+    // window late would otherwise apply an empty one (seen under Wine with openbox).
+    const AboutLayout layout =
+        layout_about_window(measure_text(owner, text_font, description_text, kAboutWrapWidth),
+                            measure_text(owner, text_font, credit_text, kAboutWrapWidth),
+                            measure_text(owner, button_font, close_text));
     const SIZE size = window_size_for_client(SIZE{layout.client.width, layout.client.height},
                                              kAboutWindowStyle, kAboutWindowExStyle, dpi);
     POINT client_origin{0, 0};
     ClientToScreen(owner, &client_origin);
     const Point corner = about_window_position(Point{client_origin.x, client_origin.y});
-    SetWindowPos(about, nullptr, corner.x, corner.y, size.cx, size.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    about_window_.reset(CreateWindowExW(
+        kAboutWindowExStyle, about_class_.name(), wide(kAboutTitle).c_str(), kAboutWindowStyle,
+        corner.x, corner.y, size.cx, size.cy, owner, nullptr, GetModuleHandleW(nullptr), this));
+    const HWND about = about_window_.get();
+    place_child(create_static_text(about, kAboutDescription, text_font), layout.description);
+    place_child(create_static_text(about, kAboutCredit, text_font), layout.credit);
+    place_child(create_flat_button(about, kCloseButtonId, kCloseText, button_font),
+                layout.close_button);
     ShowWindow(about, SW_SHOW);
     EnableWindow(owner, FALSE);
 }
