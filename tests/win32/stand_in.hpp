@@ -5,8 +5,19 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <string>
+#include <vector>
 
 namespace stand_in {
+
+// The program's command-line arguments, its own name first.
+inline std::vector<std::wstring> arguments() {
+    int count = 0;
+    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> result(list, list + (list != nullptr ? count : 0));
+    LocalFree(list);
+    return result;
+}
 
 // Registers the window class `name`, with the arrow cursor; returns the name.
 inline const wchar_t* register_window_class(HINSTANCE instance, const wchar_t* name,

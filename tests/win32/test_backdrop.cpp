@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "stand_in.hpp"
 
@@ -33,12 +33,10 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc < 3) return 2;
-    const HBRUSH fill = stand_in::solid_brush(argv[1]);
+    const std::vector<std::wstring> argv = stand_in::arguments();
+    if (argv.size() < 3) return 2;
+    const HBRUSH fill = stand_in::solid_brush(argv[1].c_str());
     log_path = argv[2];
-    LocalFree(argv);
 
     const wchar_t* window_class =
         stand_in::register_window_class(instance, L"TavrixTestBackdrop", procedure, fill);

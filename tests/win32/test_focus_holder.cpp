@@ -9,8 +9,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "stand_in.hpp"
 
@@ -38,15 +38,12 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc != 2 && argc != 4) return 2;
+    const std::vector<std::wstring> argv = stand_in::arguments();
+    if (argv.size() != 2 && argv.size() != 4) return 2;
     log_path = argv[1];
-    const bool hold_shortcut = argc == 4;
-    const UINT modifiers =
-        hold_shortcut ? static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10)) : 0;
-    const UINT key = hold_shortcut ? static_cast<UINT>(std::wcstoul(argv[3], nullptr, 10)) : 0;
-    LocalFree(argv);
+    const bool hold_shortcut = argv.size() == 4;
+    const UINT modifiers = hold_shortcut ? static_cast<UINT>(std::stoul(argv[2])) : 0;
+    const UINT key = hold_shortcut ? static_cast<UINT>(std::stoul(argv[3])) : 0;
 
     const wchar_t* window_class = stand_in::register_window_class(
         instance, L"TavrixTestFocusHolder", procedure, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));

@@ -7,7 +7,8 @@
 // "Taskbar".
 #include <windows.h>
 
-#include <cwchar>
+#include <string>
+#include <vector>
 
 #include "stand_in.hpp"
 
@@ -29,13 +30,11 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc < 3) return 2;
-    const HBRUSH fill = stand_in::solid_brush(argv[1]);
-    const int height = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
-    const UINT every_ms = argc > 3 ? static_cast<UINT>(std::wcstoul(argv[3], nullptr, 10)) : 0;
-    LocalFree(argv);
+    const std::vector<std::wstring> argv = stand_in::arguments();
+    if (argv.size() < 3) return 2;
+    const HBRUSH fill = stand_in::solid_brush(argv[1].c_str());
+    const int height = std::stoi(argv[2]);
+    const UINT every_ms = argv.size() > 3 ? static_cast<UINT>(std::stoul(argv[3])) : 0;
 
     const wchar_t* window_class =
         stand_in::register_window_class(instance, L"TavrixTestTaskbar", procedure, fill);
