@@ -27,10 +27,7 @@ printf '{"highlight_opacity_stipple": "%s"}' "$stipple" >"$work/config.json"
 # Wine's bitblt channel names every flush of a window surface.
 (cd "$work" && WINEDEBUG=-all,trace+bitblt exec wine tavrix.exe >/dev/null 2>"$work/trace") &
 program=$!
-for _ in $(seq 200); do
-    [ "$(xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.1
-done
+wait_for_tavrix_windows 20 || true
 sleep 1
 
 x_ticks() { awk '{ print $14 + $15 }' "/proc/$TAVRIX_XVFB_PID/stat"; }

@@ -33,10 +33,7 @@ start_program() {
     printf '%s' "$1" >"$work/config.json"
     (cd "$work" && exec wine tavrix.exe >/dev/null 2>&1) &
     program=$!
-    for _ in $(seq 200); do
-        [ "$(xdotool search --onlyvisible --name '^Tavrix$' 2>/dev/null | wc -l)" -ge 2 ] && break
-        sleep 0.1
-    done
+    wait_for_tavrix_windows 20 || true
     sleep 2
 }
 stop_program() { kill "$program" 2>/dev/null || true; wineserver -k 2>/dev/null || true; }
