@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/json.hpp"
-#include "shell/settings.hpp"
-#include "shell/settings_file.hpp"
+#include "shell/core/json.hpp"
+#include "shell/core/settings.hpp"
+#include "shell/core/settings_file.hpp"
 
 namespace {
 

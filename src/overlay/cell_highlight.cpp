@@ -3,7 +3,7 @@
 
 namespace tavrix {
 
-std::optional<PointerPosition> ScreenGridOverlay::_get_pointer_position() const {
+std::optional<Point> ScreenGridOverlay::_get_pointer_position() const {
     if (!grid_visible || !root || !canvas) return std::nullopt;
     POINT pointer{};
     if (!GetCursorPos(&pointer)) return std::nullopt;
@@ -14,7 +14,7 @@ std::optional<PointerPosition> ScreenGridOverlay::_get_pointer_position() const 
 }
 
 void ScreenGridOverlay::_track_mouse() {
-    const std::optional<PointerPosition> sample = _get_pointer_position();
+    const std::optional<Point> sample = _get_pointer_position();
     const int width = canvas ? canvas->width() : 0;
     const int height = canvas ? canvas->height() : 0;
     const std::optional<grid::Cell> cell =

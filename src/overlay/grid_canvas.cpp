@@ -1,7 +1,7 @@
 #include "overlay/grid_canvas.hpp"
 
+#include "shell/core/hex_color.hpp"
 #include "shell/dpi_awareness.hpp"
-#include "shell/hex_color.hpp"
 
 namespace tavrix {
 

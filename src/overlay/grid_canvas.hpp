@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "overlay/grid_composition.hpp"
-#include "overlay/grid_drawing.hpp"
+#include "overlay/core/grid_composition.hpp"
+#include "overlay/core/grid_drawing.hpp"
 #include "overlay/grid_painter.hpp"
 
 namespace tavrix {

@@ -18,8 +18,8 @@
 #include <tuple>
 #include <vector>
 
-#include "overlay/grid_composition.hpp"
-#include "overlay/grid_drawing.hpp"
+#include "overlay/core/grid_composition.hpp"
+#include "overlay/core/grid_drawing.hpp"
 #include "shell/pixel_buffer.hpp"
 #include "shell/win32_handles.hpp"
 

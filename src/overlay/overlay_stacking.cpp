@@ -11,9 +11,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/core/settings.hpp"
 #include "shell/screen_grid_overlay.hpp"
-#include "shell/settings.hpp"
 #include "shell/system_library.hpp"
+#include "shell/tick_clock.hpp"
 
 namespace tavrix {
 
@@ -27,7 +28,7 @@ std::vector<std::pair<HWINEVENTHOOK, ScreenGridOverlay*>>& hook_owners() {
 
 void CALLBACK on_foreground_event(HWINEVENTHOOK hook, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
     for (const auto& [owner_hook, owner] : hook_owners()) {
-        if (owner_hook == hook) owner->_on_stacking_change();
+        if (owner_hook == hook) owner->on_stacking_change();
     }
 }
 
@@ -61,7 +62,7 @@ constexpr UINT kOnTopFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 
 }  // namespace
 
-void ScreenGridOverlay::_watch_stacking() {
+void ScreenGridOverlay::watch_stacking() {
     if (!root || !setting_truth(config, "always_on_top")) return;
     // Windows cloaked by the system (on another virtual desktop, suspended) are visible to
     // every call but shown nowhere.
@@ -83,23 +84,23 @@ void ScreenGridOverlay::_watch_stacking() {
     SetTimer(root.get(), kStackingCheckTimer, kStackingCheckMs, nullptr);
 }
 
-void ScreenGridOverlay::_unwatch_stacking() {
+void ScreenGridOverlay::unwatch_stacking() {
     std::erase_if(hook_owners(), [this](const auto& entry) { return entry.second == this; });
     foreground_hook_.reset();
 }
 
-void ScreenGridOverlay::_on_stacking_change() {
+void ScreenGridOverlay::on_stacking_change() {
     // A window put on top while the foreground changes is put back under the new foreground
     // window as the switch completes: look a moment later.
     if (root) SetTimer(root.get(), kStackingSoonTimer, kStackingSoonMs, nullptr);
 }
 
-void ScreenGridOverlay::_check_stacking() {
+void ScreenGridOverlay::check_stacking() {
     if (!root || !grid_visible || !setting_truth(config, "always_on_top")) return;
     AboveOverlay state{root.get(), GetCurrentProcessId(), &is_cloaked_, {}};
     EnumWindows(add_window_above, reinterpret_cast<LPARAM>(&state));
     if (!state.reached_overlay) return;  // not a top-level window the system lists
-    const std::int64_t now = static_cast<std::int64_t>(GetTickCount64());
+    const std::int64_t now = now_ms();
     bool act = false;
     for (const std::uint64_t window :
          covering_windows(state.windows, monitors.at(current_monitor_index))) {
@@ -107,10 +108,10 @@ void ScreenGridOverlay::_check_stacking() {
         stacking_backoff_.acted(window, now);
         act = true;
     }
-    if (act) _put_overlay_on_top();
+    if (act) put_overlay_on_top();
 }
 
-void ScreenGridOverlay::_put_overlay_on_top() {
+void ScreenGridOverlay::put_overlay_on_top() {
     if (!root) return;
     SetWindowPos(root.get(), HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags);
     put_own_windows_above_overlay();

@@ -1,8 +1,9 @@
 // The overlay window: the monitor list and the placement on the chosen monitor, the colour key
 // and the click-through styles, hiding and showing.
-#include "shell/hex_color.hpp"
+#include "shell/core/hex_color.hpp"
+#include "shell/core/settings.hpp"
 #include "shell/screen_grid_overlay.hpp"
-#include "shell/settings.hpp"
+#include "shell/tick_clock.hpp"
 
 namespace tavrix {
 
@@ -35,7 +36,7 @@ DWORD ScreenGridOverlay::topmost_style() const {
     return setting_truth(config, "always_on_top") ? WS_EX_TOPMOST : 0;
 }
 
-void ScreenGridOverlay::_create_overlay_window() {
+void ScreenGridOverlay::create_overlay_window() {
     const DWORD topmost = topmost_style();
     // A window shown once without the tool-window style keeps its taskbar button, so that style
     // is there from the start, with the transparent colour; the other two follow 100 ms later.
@@ -49,13 +50,13 @@ void ScreenGridOverlay::_create_overlay_window() {
     _apply_window_icon(root.get());
 }
 
-void ScreenGridOverlay::_on_display_change() {
+void ScreenGridOverlay::on_display_change() {
     // The system rearranges the monitors in several steps, each with its own message: look
     // again once none has come for a while.
     if (root) SetTimer(root.get(), kDisplaySettledTimer, kDisplaySettleMs, nullptr);
 }
 
-void ScreenGridOverlay::_refresh_monitors() {
+void ScreenGridOverlay::refresh_monitors() {
     monitors = monitors_or_fallback(find_monitors());
     current_monitor_index = std::min(current_monitor_index, monitors.size() - 1);
     if (controls) set_button_text(screen_button, _monitor_button_text());
@@ -63,13 +64,13 @@ void ScreenGridOverlay::_refresh_monitors() {
     if (grid_visible) _draw_grid();
 }
 
-void ScreenGridOverlay::_on_overlay_moved() {
+void ScreenGridOverlay::on_overlay_moved() {
     // Not only the program moves the overlay: a window manager may refit it after the program
     // placed it (Wine's, for a window that covers a whole monitor), another program may move it.
     if (root) SetTimer(root.get(), kPlacementCheckTimer, kPlacementCheckMs, nullptr);
 }
 
-void ScreenGridOverlay::_check_placement() {
+void ScreenGridOverlay::check_placement() {
     if (!root) return;
     const MonitorRecord& monitor = monitors.at(current_monitor_index);
     RECT window{};
@@ -82,7 +83,7 @@ void ScreenGridOverlay::_check_placement() {
     // Against whatever keeps moving the overlay (a window manager fitting it onto another
     // monitor, over and over), it waits ever longer before placing it again.
     constexpr std::uint64_t kPlacement = 0;
-    const std::int64_t now = static_cast<std::int64_t>(GetTickCount64());
+    const std::int64_t now = now_ms();
     if (!placement_backoff_.may_act(kPlacement, now)) {
         SetTimer(root.get(), kPlacementCheckTimer,
                  static_cast<UINT>(placement_backoff_.allowed_from(kPlacement, now) - now),
@@ -94,7 +95,7 @@ void ScreenGridOverlay::_check_placement() {
     const bool again = placement_backoff_.insisting(kPlacement, now);
     placement_backoff_.acted(kPlacement, now);
     if (again) {
-        _refresh_monitors();
+        refresh_monitors();
     } else {
         _apply_monitor_geometry();
     }

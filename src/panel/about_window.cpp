@@ -4,10 +4,10 @@
 // Escape does nothing in it.
 #include <string>
 
-#include "panel/panel_texts.hpp"
+#include "panel/core/panel_texts.hpp"
 #include "panel/panel_widgets.hpp"
 #include "shell/dpi_awareness.hpp"
-#include "shell/message_pointer.hpp"
+#include "shell/plausible_address.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/wide_text.hpp"
 
@@ -80,7 +80,7 @@ LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wp
             return reinterpret_cast<LRESULT>(control_background_.get());
         }
         case WM_DRAWITEM: {
-            const auto* item = message_pointer<DRAWITEMSTRUCT>(lparam);
+            const auto* item = plausible_pointer<DRAWITEMSTRUCT>(lparam);
             if (item == nullptr) return FALSE;
             paint_flat_button(*item, kPlainButtonColors);
             return TRUE;

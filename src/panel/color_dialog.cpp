@@ -1,6 +1,6 @@
 #include "panel/color_dialog.hpp"
 
-#include "shell/message_pointer.hpp"
+#include "shell/plausible_address.hpp"
 #include "shell/system_library.hpp"
 
 namespace tavrix {
@@ -9,7 +9,7 @@ namespace {
 
 // ChooseColorW has no title of its own to give; its hook sets it as the dialog opens.
 UINT_PTR CALLBACK set_title_on_open(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
-    const auto* options = message_pointer<CHOOSECOLORW>(lparam);
+    const auto* options = plausible_pointer<CHOOSECOLORW>(lparam);
     if (message == WM_INITDIALOG && options != nullptr) {
         SetWindowTextW(dialog, reinterpret_cast<const wchar_t*>(options->lCustData));
     }

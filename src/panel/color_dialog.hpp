@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/hex_color.hpp"
+#include "shell/core/hex_color.hpp"
 #include "shell/win32_handles.hpp"
 
 namespace tavrix {

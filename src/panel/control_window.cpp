@@ -1,12 +1,12 @@
 // The control window: a small captioned window 20 pixels in from the primary monitor's corner,
 // with the logo and five flat buttons in a bordered panel, and the commands behind them. Its
 // close box, the Exit button and the Escape key end the program.
-#include "panel/panel_texts.hpp"
+#include "panel/core/panel_texts.hpp"
 #include "panel/panel_widgets.hpp"
+#include "shell/core/settings.hpp"
 #include "shell/dpi_awareness.hpp"
-#include "shell/message_pointer.hpp"
+#include "shell/plausible_address.hpp"
 #include "shell/screen_grid_overlay.hpp"
-#include "shell/settings.hpp"
 #include "shell/wide_text.hpp"
 
 namespace tavrix {
@@ -25,7 +25,7 @@ enum ButtonId : int {
 
 }  // namespace
 
-void ScreenGridOverlay::_create_control_window() {
+void ScreenGridOverlay::create_control_window() {
     logo_image = _load_logo_image();
     controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
                                    kControlWindowStyle, kControlWindowInset, kControlWindowInset, 0,
@@ -205,7 +205,7 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             return 0;
         }
         case WM_DRAWITEM: {
-            const auto* item = message_pointer<DRAWITEMSTRUCT>(lparam);
+            const auto* item = plausible_pointer<DRAWITEMSTRUCT>(lparam);
             if (item == nullptr) return FALSE;
             paint_flat_button(
                 *item, item->CtlID == kExitButtonId ? kExitButtonColors : kPlainButtonColors);
@@ -237,15 +237,15 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             // The window's size at the new DPI is not the old one scaled: only the texts and the
             // frame grow. Told that size, Windows keeps the window where the user put it.
             const auto new_dpi = static_cast<UINT>(wparam);
-            auto* size = message_pointer<SIZE>(lparam);
+            auto* size = plausible_pointer<SIZE>(lparam);
             if (size == nullptr) return FALSE;
             const FontHandle font = create_ui_font(kButtonFontFamily, kPanelFontPoints, new_dpi);
             *size = measure_control_window(font.get(), new_dpi).window_size;
             return TRUE;
         }
         case WM_DPICHANGED: {
-            const auto* suggested = message_pointer<RECT>(lparam);
-            if (suggested == nullptr) return 0;  // not from the system
+            const auto* suggested = plausible_pointer<RECT>(lparam);
+            if (suggested == nullptr) return 0;  // no address a RECT can have
             create_panel_fonts();
             layout_control_window(POINT{suggested->left, suggested->top});
             return 0;

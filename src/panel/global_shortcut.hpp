@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "panel/shortcut_text.hpp"
+#include "panel/core/shortcut_settings.hpp"
 
 namespace tavrix {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "panel/panel_layout.hpp"
-#include "shell/hex_color.hpp"
+#include "panel/core/panel_layout.hpp"
+#include "shell/core/hex_color.hpp"
+#include "shell/core/program_colors.hpp"
 #include "shell/point_font.hpp"
-#include "shell/program_colors.hpp"
 #include "shell/win32_handles.hpp"
 
 namespace tavrix {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "shell/settings_file.hpp"
+#include "shell/core/settings_file.hpp"
 
 namespace tavrix {
 

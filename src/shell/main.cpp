@@ -1,10 +1,10 @@
 // Tavrix: a labelled 7 x 10 grid over one monitor, for pointing at places on a shared screen.
 #include <windows.h>
 
+#include "shell/core/settings_file.hpp"
 #include "shell/dll_search.hpp"
 #include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
-#include "shell/settings_file.hpp"
 #include "shell/single_instance.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

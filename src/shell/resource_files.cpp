@@ -6,7 +6,7 @@
 
 #include <system_error>
 
-#include "shell/pixel_blend.hpp"
+#include "shell/core/pixel_blend.hpp"
 #include "shell/resource_files.hpp"
 #include "shell/screen_grid_overlay.hpp"
 

@@ -1,18 +1,17 @@
 // Start-up, the event loop with its scheduled callbacks, and shutdown.
 #include "shell/screen_grid_overlay.hpp"
 
-#include "panel/panel_texts.hpp"
+#include "panel/core/panel_texts.hpp"
+#include "shell/core/hex_color.hpp"
 #include "shell/dpi_awareness.hpp"
 #include "shell/file_replace.hpp"
-#include "shell/hex_color.hpp"
 #include "shell/resource_files.hpp"
+#include "shell/tick_clock.hpp"
 #include "shell/wide_text.hpp"
 
 namespace tavrix {
 
 namespace {
-
-std::int64_t now_ms() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 // The icon's size where the program's windows open.
 int icon_size(int metric) { return system_metric_for_dpi(metric, primary_monitor_dpi()); }
@@ -44,12 +43,12 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     monitors = monitors_or_fallback(_get_monitors());
     current_monitor_index = choose_monitor_index(config, monitors.size());
 
-    _create_overlay_window();
+    create_overlay_window();
     process_pending_events();
     _apply_monitor_geometry();
     canvas =
         std::make_unique<GridCanvas>(root.get(), TRANSPARENT_KEY, stipple_form_for_this_system());
-    _create_control_window();
+    create_control_window();
     // From here on, a change of the overlay's size or position redraws the grid and its close
     // request ends the program (on_overlay_message).
 
@@ -57,7 +56,7 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     ShowWindow(root.get(), SW_SHOWNOACTIVATE);
     ShowWindow(controls.get(), SW_SHOW);
     SetForegroundWindow(controls.get());
-    _watch_stacking();
+    watch_stacking();
 
     schedule(100, [this] { _draw_grid(); });
     schedule(100, [this] { _enable_clickthrough(); });
@@ -198,21 +197,21 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
             }
             if (wparam == kDisplaySettledTimer) {
                 KillTimer(window, kDisplaySettledTimer);
-                _refresh_monitors();
+                refresh_monitors();
                 return 0;
             }
             if (wparam == kPlacementCheckTimer) {
                 KillTimer(window, kPlacementCheckTimer);
-                _check_placement();
+                check_placement();
                 return 0;
             }
             if (wparam == kStackingSoonTimer || wparam == kStackingCheckTimer) {
                 if (wparam == kStackingSoonTimer) KillTimer(window, kStackingSoonTimer);
-                _check_stacking();
+                check_stacking();
                 return 0;
             }
             break;
-        case WM_DISPLAYCHANGE: _on_display_change(); return 0;
+        case WM_DISPLAYCHANGE: on_display_change(); return 0;
         case WM_ERASEBKGND: return 1;  // the canvas paints every pixel
         case WM_PAINT:
             if (canvas) {
@@ -224,7 +223,7 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_SIZE:
         case WM_MOVE:
             if (canvas) _redraw();
-            _on_overlay_moved();
+            on_overlay_moved();
             return 0;
         case WM_DPICHANGED:
             // The overlay keeps covering its monitor exactly; only the fonts change size.
@@ -233,7 +232,7 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_CLOSE: _close_app(); return 0;
         case WM_DESTROY:
             RemovePropW(window, kNonRudeWindowProperty);
-            _unwatch_stacking();
+            unwatch_stacking();
             scheduler_.clear();
             canvas.reset();
             if (controls) controls.reset();  // the control window goes with the overlay
@@ -242,7 +241,7 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_NCDESTROY: root.release(); break;
         default:
             // The shell has started again: its new taskbar lies above the overlay.
-            if (message == taskbar_created_message_ && message != 0) _on_stacking_change();
+            if (message == taskbar_created_message_ && message != 0) on_stacking_change();
             break;
     }
     return DefWindowProcW(window, message, wparam, lparam);

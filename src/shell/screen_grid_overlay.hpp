@@ -23,23 +23,23 @@
 #include <string_view>
 #include <vector>
 
+#include "overlay/core/grid_drawing.hpp"
+#include "overlay/core/monitor_choice.hpp"
+#include "overlay/core/pointer_tracking.hpp"
+#include "overlay/core/stacking.hpp"
 #include "overlay/grid_canvas.hpp"
-#include "overlay/grid_drawing.hpp"
-#include "overlay/monitor_choice.hpp"
-#include "overlay/pointer_tracking.hpp"
-#include "overlay/stacking.hpp"
 #include "panel/button_tooltips.hpp"
 #include "panel/color_dialog.hpp"
-#include "panel/command_queue.hpp"
+#include "panel/core/command_queue.hpp"
+#include "panel/core/panel_layout.hpp"
+#include "panel/core/shortcut_settings.hpp"
 #include "panel/global_shortcut.hpp"
-#include "panel/panel_layout.hpp"
-#include "panel/shortcut_text.hpp"
 #include "shell/app_paths.hpp"
-#include "shell/callback_scheduler.hpp"
-#include "shell/json.hpp"
+#include "shell/core/callback_scheduler.hpp"
+#include "shell/core/json.hpp"
+#include "shell/core/program_colors.hpp"
+#include "shell/core/settings_file.hpp"
 #include "shell/pixel_buffer.hpp"
-#include "shell/program_colors.hpp"
-#include "shell/settings_file.hpp"
 #include "shell/win32_handles.hpp"
 #include "shell/window_class.hpp"
 
@@ -116,26 +116,26 @@ public:
     // After the display configuration has changed (and settled): the monitors are found
     // again, the index clamped to the new list (the settings keep theirs) and the overlay
     // placed again.
-    void _on_display_change();
-    void _refresh_monitors();
+    void on_display_change();
+    void refresh_monitors();
     // Something moved or resized the overlay: once that has settled, it goes back onto its
     // monitor if it is not there.
-    void _on_overlay_moved();
-    void _check_placement();
+    void on_overlay_moved();
+    void check_placement();
     // While the grid is shown and kept on top: back above the taskbar and other programs'
     // topmost windows after they cover it, below the program's own windows.
-    void _watch_stacking();
-    void _unwatch_stacking();
-    void _on_stacking_change();
-    void _check_stacking();
-    void _put_overlay_on_top();
+    void watch_stacking();
+    void unwatch_stacking();
+    void on_stacking_change();
+    void check_stacking();
+    void put_overlay_on_top();
     void _enable_clickthrough();
     void _show_overlay();
     void _hide_overlay();
     void _draw_grid();
     void _redraw();
     void _track_mouse();
-    std::optional<PointerPosition> _get_pointer_position() const;
+    std::optional<Point> _get_pointer_position() const;
     static std::uint32_t _hex_to_colorref(std::string_view hex);
 
     // Control panel: the buttons' commands. Exit is `_close_app`.
@@ -150,7 +150,7 @@ public:
     bool grid_visible = true;
     std::optional<grid::Cell> hovered_cell;
     bool mouse_tracking_started = false;
-    std::optional<PointerPosition> last_pointer_position;
+    std::optional<Point> last_pointer_position;
     std::vector<MonitorRecord> monitors;
     std::size_t current_monitor_index = 0;
     WindowHandle root;
@@ -226,8 +226,8 @@ private:
     ClassIcons default_icons() const;
     // WS_EX_TOPMOST when the settings keep the windows on top.
     DWORD topmost_style() const;
-    void _create_overlay_window();
-    void _create_control_window();
+    void create_overlay_window();
+    void create_control_window();
     void put_own_windows_above_overlay();
     void create_panel_fonts();
     std::array<HWND, 5> control_buttons() const;  // left to right

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "panel/panel_layout.hpp"
+#include "panel/core/panel_layout.hpp"
 
 namespace tavrix {
 

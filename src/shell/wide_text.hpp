@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/utf8.hpp"
+#include "shell/core/utf8.hpp"
 
 namespace tavrix {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/message_pointer.hpp"
+#include "shell/plausible_address.hpp"
 
 namespace tavrix {
 
@@ -49,7 +49,7 @@ private:
 template <typename Owner>
 Owner* window_owner(HWND window, UINT message, LPARAM lparam) {
     if (message == WM_NCCREATE && GetWindowLongPtrW(window, GWLP_USERDATA) == 0) {
-        if (const auto* create = message_pointer<CREATESTRUCTW>(lparam)) {
+        if (const auto* create = plausible_pointer<CREATESTRUCTW>(lparam)) {
             SetWindowLongPtrW(window, GWLP_USERDATA,
                               reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }

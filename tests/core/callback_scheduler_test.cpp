@@ -1,4 +1,4 @@
-#include "shell/callback_scheduler.hpp"
+#include "shell/core/callback_scheduler.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "overlay/grid_composition.hpp"
+#include "overlay/core/grid_composition.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 
 namespace tavrix::grid {
 namespace {

@@ -1,8 +1,8 @@
-#include "overlay/grid_drawing.hpp"
+#include "overlay/core/grid_drawing.hpp"
 
 #include <gtest/gtest.h>
 
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 
 namespace tavrix::grid {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/hex_color.hpp"
+#include "shell/core/hex_color.hpp"
 
 #include <gtest/gtest.h>
 

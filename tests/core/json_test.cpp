@@ -1,4 +1,4 @@
-#include "shell/json.hpp"
+#include "shell/core/json.hpp"
 
 #include <gtest/gtest.h>
 

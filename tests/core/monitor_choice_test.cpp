@@ -1,8 +1,8 @@
-#include "overlay/monitor_choice.hpp"
+#include "overlay/core/monitor_choice.hpp"
 
 #include <gtest/gtest.h>
 
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 
 namespace tavrix {
 namespace {

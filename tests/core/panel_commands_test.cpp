@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "panel/command_queue.hpp"
-#include "panel/panel_texts.hpp"
-#include "shell/hex_color.hpp"
+#include "panel/core/command_queue.hpp"
+#include "panel/core/panel_texts.hpp"
+#include "shell/core/hex_color.hpp"
 
 namespace tavrix {
 namespace {

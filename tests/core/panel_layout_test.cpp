@@ -1,4 +1,4 @@
-#include "panel/panel_layout.hpp"
+#include "panel/core/panel_layout.hpp"
 
 #include <gtest/gtest.h>
 

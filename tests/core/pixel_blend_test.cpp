@@ -1,4 +1,4 @@
-#include "shell/pixel_blend.hpp"
+#include "shell/core/pixel_blend.hpp"
 
 #include <gtest/gtest.h>
 

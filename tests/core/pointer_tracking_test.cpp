@@ -1,4 +1,4 @@
-#include "overlay/pointer_tracking.hpp"
+#include "overlay/core/pointer_tracking.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace {
 using grid::Cell;
 
 TEST(PointerOnCanvas, RelativeToTheOverlayOriginAndInsideOnly) {
-    EXPECT_EQ(pointer_on_canvas(-1000, 50, -1280, 0, 1280, 1024), (PointerPosition{280, 50}));
-    EXPECT_EQ(pointer_on_canvas(1279, 1023, 0, 0, 1280, 1024), (PointerPosition{1279, 1023}));
+    EXPECT_EQ(pointer_on_canvas(-1000, 50, -1280, 0, 1280, 1024), (Point{280, 50}));
+    EXPECT_EQ(pointer_on_canvas(1279, 1023, 0, 0, 1280, 1024), (Point{1279, 1023}));
     EXPECT_FALSE(pointer_on_canvas(1280, 10, 0, 0, 1280, 1024));
     EXPECT_FALSE(pointer_on_canvas(10, 1024, 0, 0, 1280, 1024));
     EXPECT_FALSE(pointer_on_canvas(-1, 10, 0, 0, 1280, 1024));
@@ -18,7 +18,7 @@ TEST(PointerOnCanvas, RelativeToTheOverlayOriginAndInsideOnly) {
 
 TEST(CellFromPointer, CellBoundaries) {
     const struct {
-        PointerPosition position;
+        Point position;
         int width, height;
         Cell cell;
     } cases[] = {
@@ -38,34 +38,34 @@ TEST(CellFromPointer, CellBoundaries) {
 
 class TrackingTable : public ::testing::Test {
 protected:
-    std::optional<Cell> sample(std::optional<PointerPosition> p) {
+    std::optional<Cell> sample(std::optional<Point> p) {
         return track_pointer_sample(started, last, p, 700, 1000);
     }
     bool started = false;
-    std::optional<PointerPosition> last;
+    std::optional<Point> last;
 };
 
 TEST_F(TrackingTable, RestingPointerHighlightsNothingUntilItMoves) {
-    EXPECT_FALSE(sample(PointerPosition{150, 150}));  // outside -> waiting
-    EXPECT_EQ(last, (PointerPosition{150, 150}));
+    EXPECT_FALSE(sample(Point{150, 150}));  // outside -> waiting
+    EXPECT_EQ(last, (Point{150, 150}));
     EXPECT_FALSE(started);
-    EXPECT_FALSE(sample(PointerPosition{150, 150}));  // still resting
+    EXPECT_FALSE(sample(Point{150, 150}));  // still resting
     EXPECT_FALSE(started);
-    EXPECT_EQ(sample(PointerPosition{151, 150}), (Cell{1, 1}));  // moved -> tracking
+    EXPECT_EQ(sample(Point{151, 150}), (Cell{1, 1}));  // moved -> tracking
     EXPECT_TRUE(started);
-    EXPECT_EQ(sample(PointerPosition{151, 150}), (Cell{1, 1}));  // tracking keeps the cell
-    EXPECT_EQ(sample(PointerPosition{650, 950}), (Cell{6, 9}));
-    EXPECT_EQ(last, (PointerPosition{650, 950}));
+    EXPECT_EQ(sample(Point{151, 150}), (Cell{1, 1}));  // tracking keeps the cell
+    EXPECT_EQ(sample(Point{650, 950}), (Cell{6, 9}));
+    EXPECT_EQ(last, (Point{650, 950}));
 }
 
 TEST_F(TrackingTable, LeavingTheOverlayStartsAfresh) {
-    sample(PointerPosition{10, 10});
-    EXPECT_EQ(sample(PointerPosition{20, 10}), (Cell{0, 0}));
+    sample(Point{10, 10});
+    EXPECT_EQ(sample(Point{20, 10}), (Cell{0, 0}));
     EXPECT_FALSE(sample(std::nullopt));  // any state -> outside
     EXPECT_FALSE(started);
     EXPECT_FALSE(last);
-    EXPECT_FALSE(sample(PointerPosition{20, 10}));  // back over the overlay: waiting again
-    EXPECT_EQ(sample(PointerPosition{30, 10}), (Cell{0, 0}));
+    EXPECT_FALSE(sample(Point{20, 10}));  // back over the overlay: waiting again
+    EXPECT_EQ(sample(Point{30, 10}), (Cell{0, 0}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/settings_file.hpp"
+#include "shell/core/settings_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 
 namespace tavrix {
 namespace {

@@ -1,10 +1,10 @@
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "shell/settings_file.hpp"
+#include "shell/core/settings_file.hpp"
 
 namespace tavrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "overlay/stacking.hpp"
+#include "overlay/core/stacking.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/utf8.hpp"
+#include "shell/core/utf8.hpp"
 
 #include <gtest/gtest.h>
 

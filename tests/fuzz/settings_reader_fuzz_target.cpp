@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "overlay/grid_drawing.hpp"
-#include "shell/json.hpp"
-#include "shell/settings.hpp"
+#include "overlay/core/grid_drawing.hpp"
+#include "shell/core/json.hpp"
+#include "shell/core/settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

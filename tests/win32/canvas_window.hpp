@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "overlay/grid_canvas.hpp"
+#include "shell/core/program_colors.hpp"
+#include "shell/core/settings.hpp"
 #include "shell/pixel_buffer.hpp"
-#include "shell/program_colors.hpp"
-#include "shell/settings.hpp"
 #include "shell/window_class.hpp"
 
 namespace tavrix::testing {

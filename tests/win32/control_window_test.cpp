@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "panel/panel_widgets.hpp"
+#include "shell/core/settings.hpp"
 #include "shell/dpi_awareness.hpp"
-#include "shell/settings.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "canvas_window.hpp"
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 
 namespace tavrix {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {
@@ -147,7 +147,7 @@ TEST(PointerTracking, BackOverTheOverlayThePointerMustMoveAgain) {
 
     SetCursorPos(700, 550);  // back, resting
     ASSERT_TRUE(testing::pump_samples(app, 3));
-    EXPECT_EQ(app.last_pointer_position, (PointerPosition{700, 550}));
+    EXPECT_EQ(app.last_pointer_position, (Point{700, 550}));
     EXPECT_FALSE(app.hovered_cell);
     EXPECT_FALSE(app.mouse_tracking_started);
     SetCursorPos(705, 550);

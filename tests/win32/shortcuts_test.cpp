@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 
-#include "shell/settings.hpp"
+#include "shell/core/settings.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {

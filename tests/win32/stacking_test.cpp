@@ -100,7 +100,7 @@ TEST(Stacking, NotWhileTheGridIsHiddenNorWhenNotKeptOnTop) {
         ASSERT_TRUE(pump_until(
             app, [&] { return (strip = taskbar.window()) != nullptr; }, 10000));
         ASSERT_TRUE(above(strip, app.root.get()));
-        app._check_stacking();
+        app.check_stacking();
         EXPECT_TRUE(above(strip, app.root.get())) << "kept on top: " << kept_on_top;
         if (kept_on_top) {
             testing::press(app.toggle_button);  // shown again: on top once more
@@ -117,7 +117,7 @@ TEST(Stacking, TheProgramsOwnWindowsGoBackAboveTheOverlayInTheirOrder) {
     testing::press(app.about_button);
     const HWND about = app.about_window();
     ASSERT_NE(about, nullptr);
-    app._put_overlay_on_top();  // judged at once, before an expose can reorder anything
+    app.put_overlay_on_top();  // judged at once, before an expose can reorder anything
     EXPECT_TRUE(above(about, app.controls.get()));
     EXPECT_TRUE(above(app.controls.get(), app.root.get()));
     EXPECT_EQ(stacking_rank(about), 0);

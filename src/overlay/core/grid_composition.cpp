@@ -1,0 +1,199 @@
+#include "overlay/core/grid_composition.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+namespace tavrix::grid {
+
+namespace {
+
+// A box given by its edges, clipped to `clip`; nothing is left when it does not overlap.
+struct Edges {
+    int x0, y0, x1, y1;
+
+    Edges clipped(const Edges& clip) const {
+        return Edges{std::max(x0, clip.x0), std::max(y0, clip.y0), std::min(x1, clip.x1),
+                     std::min(y1, clip.y1)};
+    }
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Edges edges_of(const Box& box) {
+    return Edges{box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
+// The canvas area whose pixels `view` holds.
+Edges rows_of(const PixelView& view) {
+    return Edges{0, view.top, view.width, view.top + view.height};
+}
+
+// Which rows of each eight are painted when the form is `rows`: the tile's share of pixels (in
+// sixteenths) spread evenly over the eight.
+std::uint8_t row_pattern(const StippleMask& mask) {
+    int painted = 0;
+    for (std::uint8_t row : mask) painted += std::popcount(row);
+    const int eighths = painted / 2;
+    std::uint8_t pattern = 0;
+    for (int y = 0; y < 8; ++y) {
+        if ((y * eighths) % 8 < eighths) pattern = static_cast<std::uint8_t>(pattern | (1 << y));
+    }
+    return pattern;
+}
+
+// Fills `box`, clipped to `area`, in `target`: `painted(x, y)` says which pixels take `value`.
+template <typename Painted>
+void fill(PixelView target, const Edges& area, const Edges& box, std::uint32_t value,
+          Painted painted) {
+    const Edges part = box.clipped(area);
+    if (part.empty()) return;
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        for (int x = part.x0; x < part.x1; ++x) {
+            if (painted(x, y)) row[x] = value;
+        }
+    }
+}
+
+// Sets every `period`-th pixel of the row from the first x >= x0 with x % period == phase.
+void fill_every(std::uint32_t* row, int x0, int x1, int period, int phase, std::uint32_t value) {
+    int x = x0 + ((phase - x0 % period) + period) % period;
+    for (; x < x1; x += period) row[x] = value;
+}
+
+// The highlight's rectangle in whole pixels.
+Edges rectangle_of(const RectangleItem& highlight) {
+    return Edges{to_pixel(highlight.x0), to_pixel(highlight.y0), to_pixel(highlight.x1),
+                 to_pixel(highlight.y1)};
+}
+
+// The outline's four sides: top, bottom, left, right, each `outline_width` wide and centred on
+// the rectangle's edge.
+std::array<Edges, 4> outline_sides(const RectangleItem& highlight) {
+    const auto [x0, y0, x1, y1] = rectangle_of(highlight);
+    const int w = highlight.outline_width;
+    const int half = w / 2;
+    return {Edges{x0 - half, y0 - half, x1 - half + w, y0 - half + w},
+            Edges{x0 - half, y1 - half, x1 - half + w, y1 - half + w},
+            Edges{x0 - half, y0 - half, x0 - half + w, y1 - half + w},
+            Edges{x1 - half, y0 - half, x1 - half + w, y1 - half + w}};
+}
+
+void paint_highlight(PixelView target, const Edges& area, const RectangleItem& highlight,
+                     StippleForm form) {
+    const auto [x0, y0, x1, y1] = rectangle_of(highlight);
+    const StippleMask mask = stipple_mask(highlight.stipple);
+    const std::uint32_t fill_value = pixel_of(highlight.fill);
+    const Edges part = Edges{x0, y0, x1, y1}.clipped(area);
+    if (!part.empty()) {
+        const std::uint8_t rows = row_pattern(mask);
+        for (int y = part.y0; y < part.y1; ++y) {
+            std::uint32_t* row = target.row(y);
+            if (form == StippleForm::rows) {
+                if ((rows >> (y % 8)) & 1) std::fill(row + part.x0, row + part.x1, fill_value);
+                continue;
+            }
+            // Row y paints the pixels whose column, modulo 4, is a set bit of its tile row.
+            const std::uint8_t pattern = mask[static_cast<std::size_t>(y % 4)];
+            if (pattern == 0xF) {
+                std::fill(row + part.x0, row + part.x1, fill_value);
+                continue;
+            }
+            for (int phase = 0; phase < 4; ++phase) {
+                if ((pattern >> phase) & 1) fill_every(row, part.x0, part.x1, 4, phase, fill_value);
+            }
+        }
+    }
+    const std::uint32_t outline = pixel_of(highlight.outline);
+    const auto solid = [](int, int) { return true; };
+    for (const Edges& side : outline_sides(highlight)) fill(target, area, side, outline, solid);
+}
+
+}  // namespace
+
+int to_pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
+
+TextCorner text_top_left(const TextItem& text, int width, int height) {
+    double left = text.x;
+    double top = text.y;
+    switch (text.anchor) {
+        case Anchor::top_middle: left -= width / 2.0; break;
+        case Anchor::middle_left: top -= height / 2.0; break;
+        case Anchor::bottom_right:
+            left -= width;
+            top -= height;
+            break;
+    }
+    return TextCorner{to_pixel(left), to_pixel(top)};
+}
+
+Box highlight_bounds(const RectangleItem& highlight) {
+    // From the top side's top-left corner to the bottom side's bottom-right one.
+    const std::array<Edges, 4> sides = outline_sides(highlight);
+    const Edges& top = sides[0];
+    const Edges& bottom = sides[1];
+    return Box{top.x0, top.y0, bottom.x1 - top.x0, bottom.y1 - top.y0};
+}
+
+Box clipped_to_canvas(const Box& box, int width, int height) {
+    const Edges part = edges_of(box).clipped(Edges{0, 0, width, height});
+    if (part.empty()) return Box{};
+    return Box{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+}
+
+void paint_line(PixelView target, const LineItem& line) {
+    const int half = line.width / 2;
+    const int x0 = to_pixel(std::min(line.x0, line.x1));
+    const int x1 = to_pixel(std::max(line.x0, line.x1));
+    const int y0 = to_pixel(std::min(line.y0, line.y1));
+    const int y1 = to_pixel(std::max(line.y0, line.y1));
+    const Edges box = x0 == x1 ? Edges{x0 - half, y0, x0 - half + line.width, y1}
+                               : Edges{x0, y0 - half, x1, y0 - half + line.width};
+    fill(target, rows_of(target), box, pixel_of(line.color), [](int, int) { return true; });
+}
+
+void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background) {
+    background &= 0xFFFFFF;  // GDI leaves the top byte as it pleases
+    layer.width = drawn.width;
+    if (layer.row_start.empty()) layer.row_start.push_back(0);
+    layer.row_start.pop_back();  // the end of the last row, which the next row starts at
+    for (int y = drawn.top; y < drawn.top + drawn.height; ++y) {
+        layer.row_start.push_back(static_cast<int>(layer.spans.size()));
+        const std::uint32_t* row = drawn.row(y);
+        int x = 0;
+        while (x < drawn.width) {
+            const std::uint32_t value = row[x] & 0xFFFFFF;
+            int end = x + 1;
+            while (end < drawn.width && (row[end] & 0xFFFFFF) == value) ++end;
+            if (value != background) layer.spans.push_back(Span{x, end, value});
+            x = end;
+        }
+    }
+    layer.row_start.push_back(static_cast<int>(layer.spans.size()));
+    layer.height = static_cast<int>(layer.row_start.size()) - 1;
+}
+
+void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
+             StippleForm form, const FixedLayer& layer) {
+    const Edges part =
+        edges_of(area).clipped(Edges{0, 0, layer.width, layer.height}).clipped(rows_of(target));
+    if (part.empty()) return;
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        std::fill(row + part.x0, row + part.x1, background);
+    }
+    if (highlight != nullptr) paint_highlight(target, part, *highlight, form);
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        const auto first = layer.spans.begin() + layer.row_start[static_cast<std::size_t>(y)];
+        const auto last = layer.spans.begin() + layer.row_start[static_cast<std::size_t>(y) + 1];
+        for (auto span = first; span != last; ++span) {
+            const int x0 = std::max(span->x0, part.x0);
+            const int x1 = std::min(span->x1, part.x1);
+            if (x0 < x1) std::fill(row + x0, row + x1, span->value);
+        }
+    }
+}
+
+}  // namespace tavrix::grid

@@ -1,0 +1,90 @@
+// Pixels of the grid, without GDI: the lines and the highlight laid into 32-bit pixel rows, the
+// fixed layer (everything but the highlight) kept as runs of pixels, and the composition of any
+// area of the canvas from the background, the highlight and that layer.
+//
+// Lines, headers and labels change only with the settings, the canvas size and the DPI, while
+// the highlight moves with the pointer. So the fixed layer is worked out once, and a move of
+// the highlight recomposes just the two cells' areas, in the same order as a whole drawing:
+// the highlight under the lines, headers and labels. Pixels are laid into a band of whole rows
+// of the canvas at a time, so no buffer needs to be as large as the canvas.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "overlay/core/grid_drawing.hpp"
+#include "shell/core/pixel_box.hpp"
+
+namespace tavrix::grid {
+
+// A band of `height` whole rows of a canvas `width` pixels wide, from canvas row `top` down:
+// row(y) is canvas row y, for top <= y < top + height.
+struct PixelView {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int top = 0;
+
+    std::uint32_t* row(int y) const {
+        return pixels + static_cast<std::ptrdiff_t>(y - top) * width;
+    }
+};
+
+// How the highlight's stipple is laid down. `tile` repeats the 4 x 4 pattern from the canvas
+// origin. `rows` paints the same share of the pixels in whole rows of the highlight, spread
+// evenly over every eight rows; a colour-keyed window whose shape is built row by row from its
+// pixels (Wine's) then needs a rectangle for each painted row instead of one per dot.
+enum class StippleForm { tile, rows };
+
+// A drawing's fractional position as a whole pixel: the nearest, halves away from zero.
+int to_pixel(double coordinate);
+
+// Where a text whose measured size is `width` x `height` pixels has its top-left pixel, from its
+// position and anchor.
+struct TextCorner {
+    int left = 0;
+    int top = 0;
+
+    friend bool operator==(const TextCorner&, const TextCorner&) = default;
+};
+TextCorner text_top_left(const TextItem& text, int width, int height);
+
+// Where a highlight paints: its rectangle widened by the outline, which is centred on the
+// rectangle's edges.
+Box highlight_bounds(const RectangleItem& highlight);
+
+// The part of `box` inside a canvas of `width` x `height` (empty boxes have no width).
+Box clipped_to_canvas(const Box& box, int width, int height);
+
+// Lays the part of a line (horizontal or vertical; `width` pixels, centred) that falls in
+// `target`'s rows into them.
+void paint_line(PixelView target, const LineItem& line);
+
+// A run of pixels [x0, x1) of one row, all of one value.
+struct Span {
+    int x0 = 0;
+    int x1 = 0;
+    std::uint32_t value = 0;
+
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
+// What the lines and texts paint over the background, row by row.
+struct FixedLayer {
+    int width = 0;
+    int height = 0;
+    std::vector<int> row_start;  // row y's spans are spans[row_start[y], row_start[y + 1])
+    std::vector<Span> spans;
+};
+
+// Adds the pixels of `drawn` that are not `background` to `layer`, whose rows so far end where
+// `drawn`'s begin: a layer is built band by band, from the top.
+void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background);
+
+// Composes `area` of the canvas, clipped to the canvas (the fixed layer's size) and to
+// `target`'s rows, into `target`: the background, the highlight if there is one, then the fixed
+// layer.
+void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
+             StippleForm form, const FixedLayer& layer);
+
+}  // namespace tavrix::grid

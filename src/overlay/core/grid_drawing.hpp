@@ -1,0 +1,122 @@
+// The grid as a list of drawing items, worked out from the canvas size, the settings and the
+// highlighted cell. The Win32 painter turns the items into pixels; nothing here knows about
+// windows, so every position can be checked exactly.
+//
+// Items come in painting order: the highlight (when a cell is hovered), eight vertical and
+// eleven horizontal lines, seven column letters along the top, ten row numbers along the left,
+// then for each column and each of its rows the cell's number and, left of it, its letter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "shell/core/hex_color.hpp"
+#include "shell/core/json.hpp"
+
+namespace tavrix::grid {
+
+inline constexpr std::array<std::string_view, 7> COLUMNS = {"A", "B", "C", "D", "E", "F", "G"};
+inline constexpr std::array<int, 10> ROWS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+inline constexpr int kColumnCount = static_cast<int>(COLUMNS.size());
+inline constexpr int kRowCount = static_cast<int>(ROWS.size());
+
+// The cell-label font is fixed; the header font comes from the settings.
+inline constexpr std::string_view kCellLabelFontFamily = "Segoe UI";
+
+struct Cell {
+    int column_index = 0;
+    int row_index = 0;
+
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct FontSpec {
+    std::string family;
+    int points = 0;  // weight is always normal
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// Where the text's position lies on its bounding box.
+enum class Anchor { top_middle, middle_left, bottom_right };
+
+struct LineItem {
+    double x0, y0, x1, y1;
+    Rgb color;
+    int width;
+
+    friend bool operator==(const LineItem&, const LineItem&) = default;
+};
+
+struct RectangleItem {
+    double x0, y0, x1, y1;
+    Rgb fill;
+    std::string stipple;  // pattern name, see `stipple_mask`
+    Rgb outline;
+    int outline_width;
+
+    friend bool operator==(const RectangleItem&, const RectangleItem&) = default;
+};
+
+struct TextItem {
+    double x, y;
+    Anchor anchor;
+    std::string text;
+    Rgb color;
+    FontSpec font;
+
+    friend bool operator==(const TextItem&, const TextItem&) = default;
+};
+
+using DrawItem = std::variant<RectangleItem, LineItem, TextItem>;
+
+// The settings a drawing reads, each already converted; an unusable stored value has been
+// replaced by its default, and a colour equal to the transparent key moved one step off it.
+struct GridStyle {
+    Rgb line_color;
+    Rgb header_color;  // the inverse of the line colour
+    Rgb highlight_color;
+    Rgb highlight_fill;
+    std::string highlight_stipple;
+    int line_width;
+    std::string font_family;
+    int font_size;
+    int label_padding;
+};
+
+GridStyle grid_style_from_settings(const json::Value& config);
+
+// Width in pixels of `text` drawn in `font`.
+using TextWidth = std::function<double(const FontSpec& font, std::string_view text)>;
+
+// A canvas with a side of 1 pixel or less has not been laid out yet: it has no cells, and
+// nothing is drawn on it.
+constexpr bool laid_out(int width, int height) { return width > 1 && height > 1; }
+
+// Empty when the canvas is not laid out.
+std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style,
+                                   std::optional<Cell> hovered_cell, const TextWidth& text_width);
+
+// The highlight among a drawing's items, if there is one.
+const RectangleItem* highlight_of(const std::vector<DrawItem>& items);
+
+// Whether two drawings hold the same lines and texts in the same order, their highlights aside.
+bool same_fixed_items(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b);
+
+// Nearest whole number, halves to the even neighbour (108.5 gives 108, 325.5 gives 326).
+double round_half_even(double value);
+
+// A 4 x 4 stipple tile, one row per element, bit x set where pixel x of that row is painted;
+// tiles repeat from the canvas origin. "gray12", "gray25", "gray50" and "gray75" paint an
+// eighth, a quarter, half and three quarters of the pixels; "" paints all of them; any other
+// name paints as "gray25".
+using StippleMask = std::array<std::uint8_t, 4>;
+StippleMask stipple_mask(std::string_view pattern_name);
+
+}  // namespace tavrix::grid

@@ -1,0 +1,33 @@
+#include "panel/core/panel_texts.hpp"
+
+namespace tavrix {
+
+std::string_view toggle_button_text(bool grid_visible) {
+    return grid_visible ? kHideGridText : kShowGridText;
+}
+
+std::string_view toggle_button_tip(bool grid_visible) {
+    return grid_visible ? kHideGridTip : kShowGridTip;
+}
+
+std::string monitor_button_text(std::size_t monitor_index) {
+    return "Screen: " + std::to_string(monitor_index + 1);
+}
+
+std::string button_tooltip(std::string_view action, const ShortcutState& shortcut) {
+    std::string tip(action);
+    const std::string keys = shortcut_text(shortcut.shortcut);
+    switch (shortcut.status) {
+        case ShortcutState::Status::off: break;
+        case ShortcutState::Status::working: tip += " (" + keys + ")"; break;
+        case ShortcutState::Status::taken:
+            tip += " (" + keys + " is used by another program)";
+            break;
+        case ShortcutState::Status::repeated:
+            tip += " (" + keys + " is already another button's shortcut)";
+            break;
+    }
+    return tip;
+}
+
+}  // namespace tavrix
