@@ -19,19 +19,6 @@ constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
 // ".unreadable-1000" or a temporary file's ".4294967295.tmp".
 constexpr std::size_t kRoomForNamesAfter = 32;
 
-// Whether the system takes plain paths longer than MAX_PATH from this process: long paths
-// enabled on the machine, and declared in the manifest. Without that, only the \\?\ form
-// reaches that far.
-bool plain_long_paths_work() {
-    using RtlAreLongPathsEnabledFunction = BOOLEAN(WINAPI*)();
-    static const bool enabled = [] {
-        const auto are_long_paths_enabled = find_function<RtlAreLongPathsEnabledFunction>(
-            GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled");
-        return are_long_paths_enabled != nullptr && are_long_paths_enabled() != FALSE;
-    }();
-    return enabled;
-}
-
 bool fits_plain(std::size_t length) {
     return length + kRoomForNamesAfter < MAX_PATH || plain_long_paths_work();
 }
@@ -59,6 +46,16 @@ std::wstring module_file_name() {
 }
 
 }  // namespace
+
+bool plain_long_paths_work() {
+    using RtlAreLongPathsEnabledFunction = BOOLEAN(WINAPI*)();
+    static const bool enabled = [] {
+        const auto are_long_paths_enabled = find_function<RtlAreLongPathsEnabledFunction>(
+            GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled");
+        return are_long_paths_enabled != nullptr && are_long_paths_enabled() != FALSE;
+    }();
+    return enabled;
+}
 
 std::filesystem::path final_path(const std::filesystem::path& path) {
     const FileHandle file(CreateFileW(openable(path.native()).c_str(), 0,

@@ -26,4 +26,9 @@ AppPaths running_app_paths();
 // A path too long for MAX_PATH keeps the \\?\ form, unless the system takes long plain paths.
 std::filesystem::path final_path(const std::filesystem::path& path);
 
+// Whether the system takes plain paths longer than MAX_PATH from this process: long paths
+// enabled on the machine, and declared in the manifest. Without that, only the \\?\ form
+// reaches that far (Wine has no such switch).
+bool plain_long_paths_work();
+
 }  // namespace tavrix

@@ -12,7 +12,6 @@ using testing::child_rect;
 using testing::client_size;
 using testing::ex_style;
 using testing::press;
-using testing::pump_for;
 using testing::pump_until;
 using testing::window_rect;
 using testing::window_title;
@@ -99,7 +98,7 @@ TEST(AboutWindow, StaysOnTopEvenWhenTheSettingsSayOtherwise) {
 TEST(AboutWindow, HoldsTheInputUntilItsCloseButtonOrCloseBoxCloseIt) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     for (bool close_box : {false, true}) {
         press(app.about_button);
         const HWND about = app.about_window();
@@ -171,7 +170,7 @@ TEST(AboutWindow, NoKeyActsInTheDisabledControlWindow) {
     for (const auto& k : keys) {
         SCOPED_TRACE(::testing::Message() << "message " << k.message << ", key " << k.key);
         PostMessageW(k.window, k.message, k.key, k.flags);
-        pump_for(app, 50);
+        testing::handle_waiting_messages(app);
         ASSERT_FALSE(app.closed());
         EXPECT_EQ(app.about_window(), about);
         EXPECT_TRUE(app.grid_visible);
@@ -186,7 +185,7 @@ TEST(AboutWindow, EscapeDoesNothingInIt) {
     SetFocus(about);
     PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
     PostMessageW(about, WM_KEYDOWN, VK_ESCAPE, 1);
-    pump_for(app, 150);
+    testing::handle_waiting_messages(app);
     EXPECT_FALSE(app.closed());
     EXPECT_EQ(app.about_window(), about);
 }

@@ -205,7 +205,7 @@ TEST(ControlWindow, WithoutALogoOnlyTheButtonRowIsShown) {
 TEST(ControlWindow, HideAndShowRelabelTheButtonAndResizeTheWindow) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     const std::string file_before = folder.read("config.json");
 
     press(app.toggle_button);
@@ -228,7 +228,7 @@ TEST(ControlWindow, ChosenColourIsSavedAndDrawn) {
     ScreenGridOverlay app(folder.paths());
     DialogStandIn dialog{Rgb{0x12, 0x34, 0xAB}};
     dialog.install(app);
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
 
     press(app.color_button);
     EXPECT_EQ(dialog.openings, 1);
@@ -246,7 +246,7 @@ TEST(ControlWindow, HideChangeColourShowDrawsTheNewColour) {
     ScreenGridOverlay app(folder.paths());
     DialogStandIn dialog{Rgb{200, 10, 20}};
     dialog.install(app);
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     press(app.toggle_button);
     press(app.color_button);
     EXPECT_TRUE(app.canvas->items().empty());  // only stored while hidden
@@ -261,7 +261,7 @@ TEST(ControlWindow, CancellingTheDialogChangesAndWritesNothing) {
     ScreenGridOverlay app(folder.paths());
     DialogStandIn dialog{std::nullopt};
     dialog.install(app);
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     const json::Value config_before = app.config;
     press(app.color_button);
     EXPECT_EQ(dialog.openings, 1);
@@ -298,7 +298,7 @@ TEST(ControlWindow, ScreenButtonStepsThroughThreeMonitorsAndSavesEachStep) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     app.monitors = kThreeMonitors;
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     for (const auto& [number, index] :
          {std::pair{L"Screen: 2", "1"}, {L"Screen: 3", "2"}, {L"Screen: 1", "0"}}) {
         press(app.screen_button);
@@ -316,7 +316,7 @@ TEST(ControlWindow, WithOneMonitorTheScreenButtonStillSavesAndRedraws) {
     ScreenGridOverlay app(folder.paths());
     app.monitors = {kThreeMonitors[0]};
     app.current_monitor_index = 0;
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     app.canvas->delete_all();
     press(app.screen_button);
     EXPECT_EQ(window_title(app.screen_button), L"Screen: 1");
@@ -328,7 +328,7 @@ TEST(ControlWindow, HideChangeScreenShowPutsTheOverlayOnTheNewMonitor) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     app.monitors = kThreeMonitors;
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     press(app.toggle_button);
     press(app.screen_button);
     EXPECT_FALSE(IsWindowVisible(app.root.get()));  // moved, but still hidden
@@ -355,7 +355,7 @@ TEST(ControlWindow, APressDuringAnotherCommandRunsAfterIt) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     app.monitors = kThreeMonitors;
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     press(app.toggle_button);
     // Moved away while hidden: showing puts it back on its monitor after the pending events.
     SetWindowPos(app.root.get(), nullptr, 100, 100, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -391,7 +391,7 @@ TEST(ControlWindow, TheSecondClickOfADoubleClickIsASecondPress) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     app.monitors = kThreeMonitors;
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     const HWND button = app.screen_button;
     const LPARAM inside = MAKELPARAM(5, 5);
     PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);
@@ -414,7 +414,7 @@ TEST(ControlWindow, TabMovesBetweenTheButtonsAndSpaceOrEnterPressesOne) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     app.monitors = kThreeMonitors;
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     SetFocus(app.toggle_button);
     for (HWND expected : {app.color_button, app.screen_button, app.about_button, app.exit_button,
                           app.toggle_button}) {
@@ -468,7 +468,7 @@ int cue_pixels(HWND button) {
 TEST(ControlWindow, TheFocusCueLeavesTheButtonColoursAlone) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     // The cue shows once the keyboard has been used.
     SendMessageW(app.controls.get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     SetFocus(app.toggle_button);
@@ -488,7 +488,7 @@ COLORREF face_of(HWND button, bool held_down) {
 TEST(ControlWindow, ButtonFacesPlainAndHeldDown) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     for (HWND button : {app.toggle_button, app.color_button, app.screen_button, app.about_button}) {
         EXPECT_EQ(face_of(button, false), RGB(0xE5, 0xE7, 0xEB)) << window_title(button).c_str();
         EXPECT_EQ(face_of(button, true), RGB(0xFF, 0xFF, 0xFF)) << window_title(button).c_str();

@@ -10,7 +10,6 @@ namespace {
 
 using testing::AppFolder;
 using testing::ex_style;
-using testing::pump_for;
 using testing::pump_until;
 using testing::window_title;
 
@@ -55,7 +54,7 @@ TEST(Controller, MessagesWhosePointersLeadNowhereAreIgnored) {
         } else {
             SendMessageW(c.window, c.message, dpi, c.lparam);
         }
-        pump_for(app, 20);
+        testing::handle_waiting_messages(app);
         ASSERT_FALSE(app.closed());
         const RECT now = testing::window_rect(app.controls.get());
         EXPECT_EQ(now.left, before.left);
@@ -137,7 +136,7 @@ std::vector<double> vertical_line_xs(const std::vector<grid::DrawItem>& items) {
 TEST(Controller, ResizingOrMovingTheOverlayRedraws) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 200);
+    ASSERT_TRUE(testing::pump_past_start(app));
     SetWindowPos(app.root.get(), nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(vertical_line_xs(app.canvas->items()),
               (std::vector<double>{0, 100, 200, 300, 400, 500, 600, 700}));
@@ -166,7 +165,7 @@ void expect_request_ends_program(void (*request)(ScreenGridOverlay&)) {
     ScreenGridOverlay app(folder.paths());
     const HWND root = app.root.get();
     const HWND controls = app.controls.get();
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     request(app);
     app.run();
     EXPECT_TRUE(app.closed());
@@ -196,7 +195,7 @@ TEST(Controller, OtherKeysAndEscapeElsewhereDoNotEndIt) {
     ScreenGridOverlay app(folder.paths());
     PostMessageW(app.controls.get(), WM_KEYDOWN, 'A', 0);
     PostMessageW(app.root.get(), WM_KEYDOWN, VK_ESCAPE, 0);
-    pump_for(app, 100);
+    testing::handle_waiting_messages(app);
     EXPECT_FALSE(app.closed());
 }
 
@@ -235,7 +234,7 @@ TEST(Controller, UnreadableSettingsRunOnDefaultsAndLeaveTheFileAlone) {
     folder.write("config.json", "{\"line_color\": \"#123456\",");
     ScreenGridOverlay app(folder.paths());
     EXPECT_EQ(app.config, default_settings());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     EXPECT_EQ(folder.read("config.json"), "{\"line_color\": \"#123456\",");
 }
 
@@ -255,14 +254,6 @@ TEST(AppPaths, FilesLiveBesideTheRunningExecutable) {
     // The file names are those of AppPaths::for_directory, which every test of the program
     // uses with files of its own folder.
     EXPECT_EQ(paths.config_path, AppPaths::for_directory(paths.app_dir).config_path);
-}
-
-// Whether this system takes plain paths beyond MAX_PATH (Wine has no such switch: it does not).
-bool plain_long_paths_work() {
-    using Function = BOOLEAN(WINAPI*)();
-    const auto are_enabled = reinterpret_cast<Function>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled")));
-    return are_enabled != nullptr && are_enabled();
 }
 
 // A short path comes back plain; one too long for MAX_PATH keeps the \\?\ form that reaches it.

@@ -63,7 +63,7 @@ TEST(Overlay, HidingWithdrawsTheWindowAndForgetsTheHighlight) {
 TEST(Overlay, ShowingAgainReappliesTheStylesAndDrawsOnTheCurrentMonitor) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 200);
+    ASSERT_TRUE(testing::pump_past_start(app));
     app.grid_visible = false;
     app._hide_overlay();
     SetWindowLongPtrW(app.root.get(), GWL_EXSTYLE, ex_style(app.root.get()) & ~kClickThroughStyles);
@@ -86,7 +86,7 @@ TEST(Overlay, ShowingAgainReappliesTheStylesAndDrawsOnTheCurrentMonitor) {
 TEST(Overlay, ShowingNeverTakesTheFocusFromAnotherWindow) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 200);
+    ASSERT_TRUE(testing::pump_past_start(app));
     const WindowHandle other(CreateWindowExW(0, L"STATIC", L"Another program",
                                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 300, 200,
                                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
@@ -115,7 +115,7 @@ TEST(Overlay, ACommandThatEndsTheProgramDuringShowLeavesNothingTouched) {
 TEST(Overlay, ACallbackThatHidesTheOverlayDuringShowWins) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 200);
+    ASSERT_TRUE(testing::pump_past_start(app));
     app.schedule(0, [&app] {
         app.grid_visible = false;
         app._hide_overlay();
@@ -181,7 +181,7 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
 TEST(Overlay, GoesBackOntoItsMonitorWhenSomethingElseMovedIt) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     // As a window manager refitting it would, or another program.
     SetWindowPos(app.root.get(), nullptr, -300, 40, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
     const MonitorRecord monitor = app.monitors.at(app.current_monitor_index);
@@ -224,7 +224,7 @@ TEST(Overlay, IsMarkedAsNoFullScreenProgramWhileItExists) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     EXPECT_NE(GetPropW(app.root.get(), L"NonRudeHWND"), nullptr);
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     app.grid_visible = false;
     app._hide_overlay();
     app.grid_visible = true;
@@ -253,7 +253,7 @@ TEST(Overlay, ADisplayChangeFindsTheMonitorsAgainOnceItHasSettled) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     app.monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {3200, 0, 1280, 1200}};
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     testing::press(app.screen_button);
     testing::press(app.screen_button);
     ASSERT_EQ(app.current_monitor_index, 2u);
@@ -281,7 +281,7 @@ TEST(Overlay, ADisplayChangeFindsTheMonitorsAgainOnceItHasSettled) {
 TEST(Overlay, WithNoMonitorReportedTheFallbackServes) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     app.grid_visible = false;
     app._hide_overlay();
     MonitorsStandIn system{{}};

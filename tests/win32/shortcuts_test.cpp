@@ -16,6 +16,7 @@ namespace tavrix {
 namespace {
 
 using testing::AppFolder;
+using testing::handle_waiting_messages;
 using testing::press;
 using testing::pump_until;
 using testing::window_title;
@@ -75,13 +76,6 @@ std::wstring tooltip_of(const ScreenGridOverlay& app, HWND button) {
 // What the system sends when the keys of the button's shortcut are pressed.
 void post_shortcut(const ScreenGridOverlay& app, HWND button) {
     PostMessageW(app.controls.get(), WM_HOTKEY, static_cast<WPARAM>(GetDlgCtrlID(button)), 0);
-}
-
-// Lets every message that waits in the queue now be handled (and those they post).
-void handle_waiting_messages(ScreenGridOverlay& app) {
-    do {
-        app.process_pending_events();
-    } while (HIWORD(GetQueueStatus(QS_POSTMESSAGE)) != 0);
 }
 
 const std::vector<MonitorRecord> kThreeMonitors{

@@ -70,7 +70,7 @@ bool above(HWND upper, HWND lower) { return stacking_rank(upper) < stacking_rank
 TEST(Stacking, BackAboveAnotherProgramsTopmostWindowWithoutTakingTheForeground) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     TaskbarStandIn taskbar;
     HWND strip = nullptr;
     ASSERT_TRUE(pump_until(
@@ -93,7 +93,7 @@ TEST(Stacking, NotWhileTheGridIsHiddenNorWhenNotKeptOnTop) {
         AppFolder folder;
         if (!kept_on_top) folder.write("config.json", R"({"always_on_top": false})");
         ScreenGridOverlay app(folder.paths());
-        pump_for(app, 150);
+        ASSERT_TRUE(testing::pump_past_start(app));
         if (kept_on_top) testing::press(app.toggle_button);  // hides the grid
         TaskbarStandIn taskbar;
         HWND strip = nullptr;
@@ -113,7 +113,7 @@ TEST(Stacking, NotWhileTheGridIsHiddenNorWhenNotKeptOnTop) {
 TEST(Stacking, TheProgramsOwnWindowsGoBackAboveTheOverlayInTheirOrder) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    pump_for(app, 150);
+    ASSERT_TRUE(testing::pump_past_start(app));
     testing::press(app.about_button);
     const HWND about = app.about_window();
     ASSERT_NE(about, nullptr);

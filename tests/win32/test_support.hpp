@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/app_paths.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix::testing {
@@ -95,6 +96,24 @@ bool pump_until(ScreenGridOverlay& app, Condition done, int timeout_ms = 3000) {
     return true;
 }
 
+// Lets every message that waits in the queue now be handled (and those they post): once it
+// returns, whatever a message posted before would have done has been done.
+inline void handle_waiting_messages(ScreenGridOverlay& app) {
+    do {
+        app.process_pending_events();
+    } while (!app.closed() && HIWORD(GetQueueStatus(QS_POSTMESSAGE)) != 0);
+}
+
+// Lets the event loop run until the start-up callbacks have run: the first drawing of the grid
+// and the click-through styles (false if that takes longer than a few seconds).
+inline bool pump_past_start(ScreenGridOverlay& app) {
+    return pump_until(app, [&app] {
+        return app.canvas && !app.canvas->items().empty() &&
+               (GetWindowLongPtrW(app.root.get(), GWL_EXSTYLE) & kClickThroughStyles) ==
+                   kClickThroughStyles;
+    });
+}
+
 inline LONG_PTR ex_style(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
 
 inline std::wstring window_title(HWND window) {
@@ -143,9 +162,7 @@ inline std::vector<HWND> child_windows(HWND parent) {
 // The outer size of a window around a `client` area at `dpi`, as the system's own
 // AdjustWindowRectExForDpi reckons it; nothing where the system lacks the function.
 inline std::optional<SIZE> system_window_size(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
-    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    const auto adjust_for_dpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto adjust_for_dpi = DpiAwareMetrics::of_this_system().adjust_window_rect;
     if (adjust_for_dpi == nullptr) return std::nullopt;
     RECT frame{0, 0, client.cx, client.cy};
     adjust_for_dpi(&frame, style, FALSE, ex_style, dpi);
