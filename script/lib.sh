@@ -97,27 +97,32 @@ build_windows() {
 }
 TAVRIX_DIST=$TAVRIX_BUILD/windows/dist
 
-# Starts Xvfb on a free display number with a window manager and exports DISPLAY; both end
-# with this shell. With the window manager, focus follows as on a desktop and windows close at
-# once: without one, Wine waits two seconds for every window it withdraws or destroys.
+# Starts Xvfb on a free display number with a window manager and exports DISPLAY; the caller's
+# exit trap, set before, ends both with stop_virtual_display. With the window manager, focus follows as on a desktop and
+# windows close at once: without one, Wine waits two seconds for every window it withdraws or
+# destroys.
 #   start_virtual_display WIDTHxHEIGHT [MONITOR...]
 # Each MONITOR, WIDTHxHEIGHT+X+Y in X root coordinates, becomes one monitor of the screen (the
 # first one named is the primary); without any, the whole screen is one monitor.
 start_virtual_display() {
-    local size=$1 number=90
+    local size=$1 log number
     shift
-    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-        number=$((number + 1))
-    done
-    Xvfb ":$number" -screen 0 "${size}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
+    log=$(mktemp)
+    # Xvfb picks the number itself (-displayfd) and writes it once it takes connections: a
+    # number found free here could be taken by a parallel run before this Xvfb started, and
+    # the checks below would then have been answered by the other run's server.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$log.display" >"$log" 2>&1 &
     TAVRIX_XVFB_PID=$!
+    wait_until 20 "grep -q '^[0-9]' '$log.display' || ! virtual_display_alive"
+    number=$(cat "$log.display")
+    rm -f "$log.display"
+    if [ -z "$number" ] || ! virtual_display_alive; then
+        echo "Xvfb did not start: $(tail -n 3 "$log" | paste -sd' ')" >&2
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
     export DISPLAY=":$number"
-    local tries=0
-    until xdpyinfo >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && { echo "Xvfb did not start" >&2; return 1; }
-        sleep 0.1
-    done
     local monitor index=0 primary=\*
     for monitor in "$@"; do
         local w=${monitor%%x*} rest=${monitor#*x}
@@ -128,11 +133,16 @@ start_virtual_display() {
     done
     openbox >/dev/null 2>&1 &
     TAVRIX_WM_PID=$!
-    trap stop_virtual_display EXIT
+    virtual_display_alive || { echo "Xvfb on $DISPLAY ended as it started" >&2; return 1; }
 }
 
+# Whether the Xvfb that start_virtual_display started still runs.
+virtual_display_alive() { [ -n "${TAVRIX_XVFB_PID:-}" ] && kill -0 "$TAVRIX_XVFB_PID" 2>/dev/null; }
+
+# Ends the window manager and the Xvfb, and the wineserver of the prefix use_wine_prefix chose,
+# if it did: never the server of a WINEPREFIX the caller exported.
 stop_virtual_display() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+    [ -n "${TAVRIX_CHOSEN_WINEPREFIX:-}" ] && WINEPREFIX=$TAVRIX_CHOSEN_WINEPREFIX wineserver -k 2>/dev/null || true
     [ -n "${TAVRIX_WM_PID:-}" ] && kill "$TAVRIX_WM_PID" 2>/dev/null || true
     [ -n "${TAVRIX_XVFB_PID:-}" ] && kill "$TAVRIX_XVFB_PID" 2>/dev/null || true
     TAVRIX_WM_PID= TAVRIX_XVFB_PID=
@@ -184,7 +194,9 @@ first_of() {
 # Monitors are read through Xinerama, so that monitors laid out with `xrandr --setmonitor` are
 # seen.
 use_wine_prefix() {
-    export WINEPREFIX=${TAVRIX_WINEPREFIX:-$TAVRIX_BUILD/wine/prefix} WINEDEBUG=-all
+    # Not exported: a script started from this one chooses for itself.
+    TAVRIX_CHOSEN_WINEPREFIX=${TAVRIX_WINEPREFIX:-$TAVRIX_BUILD/wine/prefix}
+    export WINEPREFIX=$TAVRIX_CHOSEN_WINEPREFIX WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
     if [ ! -f "$WINEPREFIX/.tavrix-ready" ]; then
         mkdir -p "$WINEPREFIX"

@@ -32,12 +32,12 @@ cleanup() {
 # A fresh virtual display (arguments as for start_virtual_display) with the program's Wine
 # prefix on it.
 e2e_display() {
+    trap cleanup EXIT
     start_virtual_display "$@"
     # Windows puts the primary monitor's corner at 0,0: its X root position is what to add.
     local primary=${2:-0x0+0+0}
     E2E_ORIGIN_X=${primary#*+} E2E_ORIGIN_Y=${primary##*+}
     E2E_ORIGIN_X=${E2E_ORIGIN_X%+*}
-    trap cleanup EXIT
     use_wine_prefix
     wineserver -k 2>/dev/null || true  # a server started on another display must not be reused
 }
