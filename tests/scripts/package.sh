@@ -43,9 +43,9 @@ pass "built and packaged again elsewhere: the same bytes"
 # fixed permissions, no owner recorded, and a checksum file that lists the zip alone.
 folder=tavrix-$version
 [ "$(unzip -Z1 "$zip" | paste -sd' ')" = \
-    "$folder/ $folder/tavrix.exe $folder/README.txt $folder/favicon.ico $folder/MagGlass100.png" ] ||
+    "$folder/ $folder/tavrix.exe $folder/README.txt $folder/favicon.ico $folder/MagGlass100.png $folder/LICENSE.txt" ] ||
     fail "entries: $(unzip -Z1 "$zip" | paste -sd' ')"
-for file in tavrix.exe README.txt favicon.ico MagGlass100.png; do
+for file in tavrix.exe README.txt favicon.ico MagGlass100.png LICENSE.txt; do
     unzip -p "$zip" "$folder/$file" | cmp - "$TAVRIX_DIST/$file" || fail "$file in the zip is not the one built"
 done
 commit_time=$(git -C "$TAVRIX_ROOT" log -1 --format=%ct)
@@ -68,6 +68,27 @@ unzip -p "$zip" "$folder/README.txt" >"$readme"
 ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$readme" || fail "README.txt is not plain ASCII"
 head -n 1 "$readme" | grep -q "^Tavrix $version"$'\r$' || fail "README.txt does not start with the version"
 pass "the read-me: ASCII, CRLF, versioned"
+
+# The read-me lists every setting as it stands in the file: the keys of the first start with
+# their defaults, and the optional ones that the first start does not write.
+optional_keys=(toggle_grid_hotkey change_screen_hotkey)
+tr -d '\r' <"$TAVRIX_ROOT/tests/e2e/fixtures/default-config.json" |
+    sed -n 's/^  \("[a-z_]*": .*[^,]\),\{0,1\}$/\1/p' >"$tmp/defaults"
+[ "$(wc -l <"$tmp/defaults")" -eq 12 ] || fail "the first-start fixture does not read as twelve settings"
+while read -r setting; do
+    grep -qF "$setting" "$readme" || fail "README.txt does not list $setting"
+done <"$tmp/defaults"
+for key in "${optional_keys[@]}"; do
+    grep -qF "\"$key\": " "$readme" || fail "README.txt does not list the optional $key"
+done
+pass "the read-me lists every setting with its default, and the optional ones"
+
+# The licence, as Notepad shows it.
+licence=$tmp/LICENSE.txt
+unzip -p "$zip" "$folder/LICENSE.txt" >"$licence"
+[ "$(grep -c $'\r$' "$licence")" -eq "$(wc -l <"$licence")" ] && head -n 1 "$licence" | grep -q $'^MIT License\r$' &&
+    grep -q "^Copyright (c) 2026 Tavrix developers"$'\r$' "$licence" || fail "LICENSE.txt: $(head -n 3 "$licence")"
+pass "the licence: MIT, CRLF"
 
 # A change to a file of the work tree, even one outside the build, marks the zip.
 echo "a local change" >>"$copy/README.md"

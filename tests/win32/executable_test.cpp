@@ -39,7 +39,7 @@ TEST(Executable, VersionInformationNamesTheProgram) {
     EXPECT_EQ(version_string(info, L"ProductName"), L"Tavrix");
     EXPECT_EQ(version_string(info, L"FileVersion"), L"2.0.0");
     EXPECT_EQ(version_string(info, L"ProductVersion"), L"2.0.0");
-    EXPECT_EQ(version_string(info, L"LegalCopyright"), L"Copyright (C) 2026 The Tavrix developers");
+    EXPECT_EQ(version_string(info, L"LegalCopyright"), L"Copyright (c) 2026 Tavrix developers. MIT License");
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
