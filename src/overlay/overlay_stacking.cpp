@@ -1,6 +1,6 @@
 // Keeping the overlay above the taskbar and other topmost windows, and the program's own
 // windows above the overlay, without taking the focus from anyone and without fighting a
-// program that insists on being on top itself (see overlay/stacking.hpp).
+// program that insists on being on top itself (see overlay/core/stacking.hpp).
 //
 // Three things make the program look: a change of the foreground window (a click on the
 // taskbar, the Start menu, a slide show starting), a new taskbar (the shell restarted), and a
@@ -28,17 +28,27 @@ std::vector<std::pair<HWINEVENTHOOK, ScreenGridOverlay*>>& hook_owners() {
 
 void CALLBACK on_foreground_event(HWINEVENTHOOK hook, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
     for (const auto& [owner_hook, owner] : hook_owners()) {
-        if (owner_hook == hook) owner->on_stacking_change();
+        if (owner_hook == hook) owner->on_foreground_change();
     }
 }
 
 struct AboveOverlay {
     HWND overlay;
     DWORD own_process;
-    const std::function<bool(HWND)>* is_cloaked;
+    const ScreenGridOverlay::DwmAttribute* dwm_attribute;
     std::vector<WindowAbove> windows;
     bool reached_overlay = false;
 };
+
+// The program's windows, whose classes every copy of it registers under these names; a
+// tooltip or a dialog of another copy is owned by its control window.
+bool of_another_copy(HWND window) {
+    wchar_t name[32] = {};
+    GetClassNameW(GetAncestor(window, GA_ROOTOWNER), name, 32);
+    const std::wstring_view class_name = name;
+    return class_name == L"TavrixOverlay" || class_name == L"TavrixControls" ||
+           class_name == L"TavrixAbout";
+}
 
 BOOL CALLBACK add_window_above(HWND window, LPARAM state_address) {
     auto& state = *reinterpret_cast<AboveOverlay*>(state_address);
@@ -48,13 +58,25 @@ BOOL CALLBACK add_window_above(HWND window, LPARAM state_address) {
     }
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
+    const auto& dwm_attribute = *state.dwm_attribute;
+    DWORD cloaked = 0;
+    // Cloaked by the system (on another virtual desktop, suspended): visible to every call
+    // but shown nowhere.
+    const bool shown =
+        IsWindowVisible(window) && !IsIconic(window) &&
+        !(dwm_attribute(window, DWMWA_CLOAKED, &cloaked, sizeof(cloaked)) == S_OK && cloaked != 0);
+    // What is drawn of the window: the rectangle of a window with a sizing frame takes in
+    // invisible borders, which reach into the neighbouring monitor when it is maximised.
     RECT frame{};
-    GetWindowRect(window, &frame);
-    const bool shown = IsWindowVisible(window) && !IsIconic(window) && !(*state.is_cloaked)(window);
-    state.windows.push_back(WindowAbove{
-        reinterpret_cast<std::uintptr_t>(window), process == state.own_process, shown,
-        (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0,
-        Box{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}});
+    if (dwm_attribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(frame)) != S_OK) {
+        GetWindowRect(window, &frame);
+    }
+    const bool own = process == state.own_process;
+    state.windows.push_back(
+        WindowAbove{reinterpret_cast<std::uintptr_t>(window), own, shown,
+                    (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0,
+                    Box{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
+                    !own && of_another_copy(window)});
     return TRUE;
 }
 
@@ -64,24 +86,21 @@ constexpr UINT kOnTopFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 
 void ScreenGridOverlay::watch_stacking() {
     if (!root || !setting_truth(config, "always_on_top")) return;
-    // Windows cloaked by the system (on another virtual desktop, suspended) are visible to
-    // every call but shown nowhere.
     dwmapi_ = load_system_library(L"dwmapi.dll");
     using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
     if (const auto get_attribute =
             find_function<GetAttribute>(dwmapi_.get(), "DwmGetWindowAttribute")) {
-        is_cloaked_ = [get_attribute](HWND window) {
-            DWORD cloaked = 0;
-            return get_attribute(window, DWMWA_CLOAKED, &cloaked, sizeof(cloaked)) == S_OK &&
-                   cloaked != 0;
-        };
+        dwm_attribute_ = get_attribute;
     }
     foreground_hook_.reset(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND,
                                            nullptr, on_foreground_event, 0, 0,
                                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
     if (foreground_hook_) hook_owners().emplace_back(foreground_hook_.get(), this);
     taskbar_created_message_ = RegisterWindowMessageW(L"TaskbarCreated");
-    SetTimer(root.get(), kStackingCheckTimer, kStackingCheckMs, nullptr);
+    // Run as administrator, the program would not be told otherwise: the shell that sends
+    // the message runs without elevation.
+    ChangeWindowMessageFilterEx(root.get(), taskbar_created_message_, MSGFLT_ALLOW, nullptr);
+    SetTimer(root.get(), kStackingCheckTimer, static_cast<UINT>(kStackingCheckMs), nullptr);
 }
 
 void ScreenGridOverlay::unwatch_stacking() {
@@ -89,26 +108,30 @@ void ScreenGridOverlay::unwatch_stacking() {
     foreground_hook_.reset();
 }
 
+void ScreenGridOverlay::on_foreground_change() {
+    cover_watch_.foreground_changed(now_ms());
+    on_stacking_change();
+}
+
 void ScreenGridOverlay::on_stacking_change() {
     // A window put on top while the foreground changes is put back under the new foreground
     // window as the switch completes: look a moment later.
-    if (root) SetTimer(root.get(), kStackingSoonTimer, kStackingSoonMs, nullptr);
+    if (root) SetTimer(root.get(), kStackingSoonTimer, static_cast<UINT>(kStackingSoonMs), nullptr);
+}
+
+std::optional<std::vector<WindowAbove>> ScreenGridOverlay::covering_overlay() const {
+    AboveOverlay state{root.get(), GetCurrentProcessId(), &dwm_attribute_, {}};
+    EnumWindows(add_window_above, reinterpret_cast<LPARAM>(&state));
+    if (!state.reached_overlay) return std::nullopt;  // not a top-level window the system lists
+    return covering_windows(state.windows, monitors.at(current_monitor_index));
 }
 
 void ScreenGridOverlay::check_stacking() {
     if (!root || !grid_visible || !setting_truth(config, "always_on_top")) return;
-    AboveOverlay state{root.get(), GetCurrentProcessId(), &is_cloaked_, {}};
-    EnumWindows(add_window_above, reinterpret_cast<LPARAM>(&state));
-    if (!state.reached_overlay) return;  // not a top-level window the system lists
-    const std::int64_t now = now_ms();
-    bool act = false;
-    for (const std::uint64_t window :
-         covering_windows(state.windows, monitors.at(current_monitor_index))) {
-        if (!stacking_backoff_.may_act(window, now)) continue;
-        stacking_backoff_.acted(window, now);
-        act = true;
-    }
-    if (act) put_overlay_on_top();
+    const std::optional<std::vector<WindowAbove>> covering = covering_overlay();
+    if (!covering || !cover_watch_.act(*covering, now_ms())) return;
+    put_overlay_on_top();
+    if (const auto still = covering_overlay()) cover_watch_.still_above(*still);
 }
 
 void ScreenGridOverlay::put_overlay_on_top() {
@@ -119,22 +142,16 @@ void ScreenGridOverlay::put_overlay_on_top() {
 
 void ScreenGridOverlay::put_own_windows_above_overlay() {
     if (!controls || !setting_truth(config, "always_on_top") || IsIconic(controls.get())) return;
-    // The control window, then the windows it owns (the About window, the colour dialog) from
-    // the lowest up, each put on top in turn: moving the owner alone takes its owned windows
-    // along on Windows, but Wine restacks on screen only the one window that ends up on top.
-    std::pair<HWND, std::vector<HWND>> owned{controls.get(), {}};
-    EnumWindows(
-        [](HWND window, LPARAM list_address) -> BOOL {
-            auto& [owner, list] =
-                *reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(list_address);
-            if (GetWindow(window, GW_OWNER) == owner && IsWindowVisible(window))
-                list.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&owned));
+    // The control window, then the About window and the colour dialog it owns, each put on
+    // top in turn: moving the owner alone takes its owned windows along on Windows, but Wine
+    // restacks on screen only the one window that ends up on top. Nothing else it owns (its
+    // buttons' tooltips) is restacked: put on top last, a tooltip would be the one window
+    // raised, and the grid would lie over the control window.
     SetWindowPos(controls.get(), HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags);
-    for (auto window = owned.second.rbegin(); window != owned.second.rend(); ++window) {
-        SetWindowPos(*window, HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags | SWP_NOOWNERZORDER);
+    for (const HWND window : {about_window_.get(), color_dialog_.window()}) {
+        if (window != nullptr && IsWindowVisible(window)) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags | SWP_NOOWNERZORDER);
+        }
     }
 }
 

@@ -58,7 +58,9 @@ void ScreenGridOverlay::on_display_change() {
 
 void ScreenGridOverlay::refresh_monitors() {
     monitors = monitors_or_fallback(find_monitors());
-    current_monitor_index = std::min(current_monitor_index, monitors.size() - 1);
+    // The settings keep the monitor the user chose, also while it is gone: once it is back (a
+    // laptop docked again), so is the grid.
+    current_monitor_index = choose_monitor_index(config, monitors.size());
     if (controls) set_button_text(screen_button, _monitor_button_text());
     _apply_monitor_geometry();
     if (grid_visible) _draw_grid();
@@ -121,7 +123,10 @@ void ScreenGridOverlay::_enable_clickthrough() {
 
 void ScreenGridOverlay::_show_overlay() {
     if (!root) return;
-    SetWindowPos(root.get(), HWND_TOP, 0, 0, 0, 0,
+    // On top of every window, below the program's own ones; not kept on top, just below the
+    // control window (which the windows it owns lie above).
+    const bool on_top = setting_truth(config, "always_on_top") || !controls;
+    SetWindowPos(root.get(), on_top ? HWND_TOP : controls.get(), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     put_own_windows_above_overlay();
     // Pending events may run a command that hides the overlay again or ends the program.

@@ -5,18 +5,16 @@
 
 namespace tavrix {
 
-namespace {
-
 // ChooseColorW has no title of its own to give; its hook sets it as the dialog opens.
-UINT_PTR CALLBACK set_title_on_open(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
+UINT_PTR CALLBACK ColorDialog::on_dialog_message(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
     const auto* options = plausible_pointer<CHOOSECOLORW>(lparam);
     if (message == WM_INITDIALOG && options != nullptr) {
-        SetWindowTextW(dialog, reinterpret_cast<const wchar_t*>(options->lCustData));
+        auto* self = reinterpret_cast<ColorDialog*>(options->lCustData);
+        self->window_ = dialog;
+        SetWindowTextW(dialog, self->title_.c_str());
     }
     return 0;  // the dialog's own handling goes on
 }
-
-}  // namespace
 
 std::optional<Rgb> ColorDialog::choose(HWND owner, Rgb initial) {
     if (choose_color_ == nullptr) {
@@ -30,9 +28,11 @@ std::optional<Rgb> ColorDialog::choose(HWND owner, Rgb initial) {
     options.rgbResult = to_colorref(initial);
     options.lpCustColors = custom_colors_.data();
     options.Flags = CC_FULLOPEN | CC_RGBINIT | CC_ANYCOLOR | CC_ENABLEHOOK;
-    options.lCustData = reinterpret_cast<LPARAM>(title_.c_str());
-    options.lpfnHook = set_title_on_open;
-    if (!choose_color_(&options)) return std::nullopt;
+    options.lCustData = reinterpret_cast<LPARAM>(this);
+    options.lpfnHook = on_dialog_message;
+    const bool chosen = choose_color_(&options) != FALSE;
+    window_ = nullptr;
+    if (!chosen) return std::nullopt;
     return from_colorref(options.rgbResult);
 }
 

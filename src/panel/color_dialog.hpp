@@ -19,13 +19,19 @@ namespace tavrix {
 
 class ColorDialog {
 public:
+    // Names the open dialog and gives it its title, from its hook.
+    static UINT_PTR CALLBACK on_dialog_message(HWND dialog, UINT message, WPARAM, LPARAM lparam);
+
     explicit ColorDialog(std::wstring title) : title_(std::move(title)) {}
 
     // The chosen colour, or nothing when the dialog was cancelled (or could not be opened).
     std::optional<Rgb> choose(HWND owner, Rgb initial);
+    // The dialog while it is open, or nullptr.
+    HWND window() const { return window_; }
 
 private:
     std::wstring title_;
+    HWND window_ = nullptr;
     std::array<COLORREF, 16> custom_colors_{};  // kept from one opening to the next
     LibraryHandle library_;
     decltype(&ChooseColorW) choose_color_ = nullptr;

@@ -62,9 +62,7 @@ inline constexpr UINT kDisplaySettleMs = 400;
 inline constexpr UINT_PTR kPlacementCheckTimer = 3;  // the overlay was moved a while ago
 inline constexpr UINT kPlacementCheckMs = 250;
 inline constexpr UINT_PTR kStackingCheckTimer = 4;  // the slow look at what lies above the overlay
-inline constexpr UINT kStackingCheckMs = 1000;
-inline constexpr UINT_PTR kStackingSoonTimer = 5;  // the foreground changed a moment ago
-inline constexpr UINT kStackingSoonMs = 250;
+inline constexpr UINT_PTR kStackingSoonTimer = 5;   // the foreground changed a moment ago
 
 // A save that finds config.json held by another program is tried again after each of these
 // pauses in turn, about two seconds in all, while the windows go on working.
@@ -82,6 +80,8 @@ struct ControlWindowLayout {
 
 class ScreenGridOverlay {
 public:
+    using DwmAttribute = std::function<HRESULT(HWND, DWORD attribute, void* value, DWORD size)>;
+
     // With the settings file and resources at `paths` (those of the running executable,
     // `running_app_paths`, in the program itself).
     explicit ScreenGridOverlay(const AppPaths& paths);
@@ -126,8 +126,11 @@ public:
     // topmost windows after they cover it, below the program's own windows.
     void watch_stacking();
     void unwatch_stacking();
+    void on_foreground_change();
     void on_stacking_change();
     void check_stacking();
+    // The windows that cover the overlay now; nothing when the system does not list it.
+    std::optional<std::vector<WindowAbove>> covering_overlay() const;
     void put_overlay_on_top();
     void _enable_clickthrough();
     void _show_overlay();
@@ -216,12 +219,13 @@ private:
     GlobalShortcut toggle_hotkey_;
     GlobalShortcut screen_hotkey_;
     // Keeping the overlay in sight, and in its place, without fighting.
-    Backoff stacking_backoff_;
+    CoverWatch cover_watch_;
     Backoff placement_backoff_;
     WinEventHook foreground_hook_;
     UINT taskbar_created_message_ = 0;
     LibraryHandle dwmapi_;
-    std::function<bool(HWND)> is_cloaked_ = [](HWND) { return false; };
+    // DwmGetWindowAttribute where the system has it.
+    DwmAttribute dwm_attribute_ = [](HWND, DWORD, void*, DWORD) -> HRESULT { return E_NOTIMPL; };
 
     ClassIcons default_icons() const;
     // WS_EX_TOPMOST when the settings keep the windows on top.

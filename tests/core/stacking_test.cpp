@@ -2,41 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tavrix {
 namespace {
 
 constexpr Box kMonitor{0, 0, 1920, 1080};
 
+WindowAbove window(std::uint64_t id, Box frame) { return {id, false, true, true, frame}; }
+
 TEST(Stacking, OnlyShownTopmostWindowsOfOtherProgramsOverTheMonitorCover) {
-    const WindowAbove taskbar{1, false, true, true, {0, 1032, 1920, 48}};
+    const WindowAbove taskbar = window(1, {0, 1032, 1920, 48});
+    WindowAbove other_copy = window(11, {0, 0, 1920, 1080});
+    other_copy.another_copy = true;
     const struct {
         const char* what;
         WindowAbove window;
         bool covers;
     } cases[] = {
         {"a taskbar along the bottom", taskbar, true},
-        {"a full-screen slide show", {2, false, true, true, {0, 0, 1920, 1080}}, true},
-        {"one pixel over the monitor's corner", {3, false, true, true, {-99, -99, 100, 100}}, true},
+        {"a full-screen slide show", window(2, {0, 0, 1920, 1080}), true},
+        {"one pixel over the monitor's corner", window(3, {-99, -99, 100, 100}), true},
         {"the program's own control window", {4, true, true, true, {20, 20, 600, 150}}, false},
         {"a hidden or cloaked window", {5, false, false, true, {0, 0, 1920, 1080}}, false},
         {"a window that is not topmost", {6, false, true, false, {0, 0, 1920, 1080}}, false},
-        {"a taskbar on the monitor to the left",
-         {7, false, true, true, {-1280, 976, 1280, 48}},
+        {"a taskbar on the monitor to the left", window(7, {-1280, 976, 1280, 48}), false},
+        // Maximised there, its drawn frame ends at the edge; its rectangle would reach 8
+        // pixels into this monitor.
+        {"a window maximised on the monitor to the left", window(12, {-1280, 0, 1280, 1032}),
          false},
-        {"touching the monitor's right edge only",
-         {8, false, true, true, {1920, 0, 100, 100}},
-         false},
-        {"touching its bottom edge only", {9, false, true, true, {0, 1080, 1920, 40}}, false},
-        {"an empty window", {10, false, true, true, {100, 100, 0, 0}}, false},
+        {"touching the monitor's right edge only", window(8, {1920, 0, 100, 100}), false},
+        {"touching its bottom edge only", window(9, {0, 1080, 1920, 40}), false},
+        {"an empty window", window(10, {100, 100, 0, 0}), false},
+        {"another copy's overlay or control window", other_copy, false},
     };
     for (const auto& c : cases) {
-        const std::vector<std::uint64_t> covering = covering_windows({c.window}, kMonitor);
+        const std::vector<WindowAbove> covering = covering_windows({c.window}, kMonitor);
         EXPECT_EQ(covering.size(), c.covers ? 1u : 0u) << c.what;
     }
     const WindowAbove own{4, true, true, true, {20, 20, 600, 150}};
-    const WindowAbove slide_show{2, false, true, true, {0, 0, 1920, 1080}};
-    EXPECT_EQ(covering_windows({own, taskbar, slide_show}, kMonitor),
-              (std::vector<std::uint64_t>{1, 2}));
+    const WindowAbove slide_show = window(2, {0, 0, 1920, 1080});
+    EXPECT_EQ(covering_windows({own, taskbar, other_copy, slide_show}, kMonitor),
+              (std::vector<WindowAbove>{taskbar, slide_show}));
     EXPECT_TRUE(covering_windows({}, kMonitor).empty());
 }
 
@@ -99,6 +107,156 @@ TEST(Stacking, EachWindowHasAWaitOfItsOwnAndForgottenOnesArePruned) {
     // Long after, acting against a third window forgets the two that are no longer insisting.
     replay(backoff, 3, {{60000, true, 62000}});
     EXPECT_EQ(backoff.remembered(), 1u);
+}
+
+// One window covering the overlay now and then, against the program's looks at it: a moment
+// after each change of the foreground window, and once a second anyway.
+struct Timeline {
+    std::int64_t length_ms = 120000;
+    // The user brings a program forward this often (from 130 ms on); the window covers the
+    // overlay `cover_after_ms` later (a taskbar coming up as the switch completes).
+    std::int64_t foreground_every_ms = 0;
+    std::int64_t cover_after_ms = 0;
+    // The window goes back above the overlay by itself this often.
+    std::int64_t raises_itself_every_ms = 0;
+};
+
+struct Outcome {
+    std::vector<std::int64_t> actions;         // when the overlay was put on top
+    std::vector<std::int64_t> covered_for_ms;  // each cover, until the overlay was back on top
+    int foreground_changes = 0;
+};
+
+Outcome replay(const Timeline& timeline) {
+    constexpr std::int64_t kStepMs = 10;
+    constexpr std::int64_t kFirstChangeMs = 130;
+    const WindowAbove taskbar = window(1, {0, 1032, 1920, 48});
+    CoverWatch watch;
+    Outcome outcome;
+    std::optional<std::int64_t> covered_since;
+    std::optional<std::int64_t> cover_at;
+    std::optional<std::int64_t> soon_look_at;
+    const auto cover = [&](std::int64_t now) {
+        if (!covered_since) covered_since = now;
+    };
+    // Nothing happens in the last few seconds but the looks, which answer what came before.
+    const std::int64_t events_end = timeline.length_ms - 2 * kStackingCheckMs;
+    for (std::int64_t now = 0; now < timeline.length_ms; now += kStepMs) {
+        const std::int64_t every = timeline.foreground_every_ms;
+        if (every > 0 && now >= kFirstChangeMs && now < events_end &&
+            (now - kFirstChangeMs) % every == 0) {
+            watch.foreground_changed(now);
+            ++outcome.foreground_changes;
+            cover_at = now + timeline.cover_after_ms;
+            soon_look_at = now + kStackingSoonMs;
+        }
+        if (cover_at == now) cover(now);
+        const std::int64_t raises = timeline.raises_itself_every_ms;
+        if (raises > 0 && now > 0 && now < events_end && now % raises == 0) cover(now);
+        if (soon_look_at == now || now % kStackingCheckMs == 0) {
+            std::vector<WindowAbove> covering;
+            if (covered_since) covering.push_back(taskbar);
+            if (watch.act(covering, now)) {
+                outcome.actions.push_back(now);
+                if (covered_since) outcome.covered_for_ms.push_back(now - *covered_since);
+                covered_since.reset();
+            }
+        }
+    }
+    return outcome;
+}
+
+TEST(Stacking, AWindowTheUserBroughtForwardIsAnsweredEveryTime) {
+    const struct {
+        std::int64_t every_ms;
+        std::int64_t cover_after_ms;
+        std::int64_t answered_within_ms;
+    } cases[] = {
+        // Covered as the switch happens: answered by the look a moment after it.
+        {1000, 0, kStackingSoonMs},
+        {2000, 0, kStackingSoonMs},
+        {3000, 0, kStackingSoonMs},
+        {5000, 0, kStackingSoonMs},
+        // Covered only after that look: answered by the next look of every second.
+        {1000, 400, kStackingCheckMs},
+        {3000, 400, kStackingCheckMs},
+        {5000, 900, kStackingCheckMs},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome =
+            replay({.foreground_every_ms = c.every_ms, .cover_after_ms = c.cover_after_ms});
+        const std::string what = "every " + std::to_string(c.every_ms) + " ms, covered " +
+                                 std::to_string(c.cover_after_ms) + " ms after";
+        EXPECT_EQ(outcome.covered_for_ms.size(),
+                  static_cast<std::size_t>(outcome.foreground_changes))
+            << what;
+        for (const std::int64_t covered : outcome.covered_for_ms) {
+            EXPECT_LE(covered, c.answered_within_ms) << what;
+        }
+    }
+}
+
+TEST(Stacking, AWindowThatRaisesItselfStillBacksOffToAMinute) {
+    for (const std::int64_t every_ms : {100, 3000}) {
+        const Outcome outcome =
+            replay({.length_ms = 6 * 60000, .raises_itself_every_ms = every_ms});
+        const std::vector<std::int64_t>& actions = outcome.actions;
+        ASSERT_GE(actions.size(), 8u) << "every " << every_ms << " ms";
+        // 2, 4, 8, 16, 32 s, then a minute between actions (each seen at the next look).
+        for (std::size_t i = 1; i < actions.size(); ++i) {
+            const std::int64_t wait =
+                std::min<std::int64_t>(Backoff::kFirstWaitMs << (i - 1), Backoff::kLongestWaitMs);
+            EXPECT_GE(actions[i] - actions[i - 1], wait) << "every " << every_ms << " ms";
+            // Covered again at most this long after acting is allowed, and seen at the next look.
+            const std::int64_t seen_within = std::max<std::int64_t>(every_ms, kStackingCheckMs);
+            EXPECT_LE(actions[i] - actions[i - 1], wait + seen_within)
+                << "every " << every_ms << " ms";
+        }
+    }
+}
+
+TEST(Stacking, BringingProgramsForwardLeavesTheBackOffOfAWindowThatRaisesItself) {
+    // The user switches programs every 3 s while the window puts itself on top every 100 ms:
+    // each switch is answered, but the window's own raises are still answered ever more seldom.
+    const Outcome outcome = replay({.foreground_every_ms = 3000, .raises_itself_every_ms = 100});
+    EXPECT_GE(outcome.actions.size(), static_cast<std::size_t>(outcome.foreground_changes));
+    EXPECT_LE(outcome.actions.size(), static_cast<std::size_t>(outcome.foreground_changes) + 7);
+}
+
+TEST(Stacking, AWindowStillAboveRightAfterwardsIsLeftAloneUntilItChanges) {
+    const WindowAbove start_menu = window(1, {0, 400, 700, 632});
+    WindowAbove moved = start_menu;
+    moved.frame.left = 10;
+    const WindowAbove made_anew = window(2, start_menu.frame);
+    const WindowAbove taskbar = window(3, {0, 1032, 1920, 48});
+    CoverWatch watch;
+    ASSERT_TRUE(watch.act({start_menu}, 0));
+    watch.still_above({start_menu});
+    // Neither a minute later nor when the user switches programs.
+    EXPECT_FALSE(watch.act({start_menu}, 1000));
+    EXPECT_FALSE(watch.act({start_menu}, 70000));
+    watch.foreground_changed(71000);
+    EXPECT_FALSE(watch.act({start_menu}, 71250));
+    // Another window above the overlay is still answered.
+    EXPECT_TRUE(watch.act({start_menu, taskbar}, 72000));
+    const struct {
+        const char* what;
+        std::vector<std::vector<WindowAbove>> looks;  // the last one is answered
+    } changes[] = {
+        {"moved", {{moved}}},
+        {"hidden, then shown again", {{}, {start_menu}}},
+        {"made anew", {{made_anew}}},
+    };
+    for (const auto& c : changes) {
+        CoverWatch fresh;
+        ASSERT_TRUE(fresh.act({start_menu}, 0));
+        fresh.still_above({start_menu});
+        std::int64_t now = 100000;
+        for (std::size_t i = 0; i + 1 < c.looks.size(); ++i) {
+            EXPECT_FALSE(fresh.act(c.looks[i], now += 1000)) << c.what;
+        }
+        EXPECT_TRUE(fresh.act(c.looks.back(), now + 1000)) << c.what;
+    }
 }
 
 }  // namespace

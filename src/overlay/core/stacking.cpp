@@ -10,13 +10,15 @@ bool boxes_overlap(const Box& a, const Box& b) {
            b.top < a.top + a.height;
 }
 
-std::vector<std::uint64_t> covering_windows(const std::vector<WindowAbove>& above,
-                                            const Box& monitor) {
-    std::vector<std::uint64_t> covering;
+std::vector<WindowAbove> covering_windows(const std::vector<WindowAbove>& above,
+                                          const Box& monitor) {
+    std::vector<WindowAbove> covering;
     for (const WindowAbove& window : above) {
-        if (!window.own_process && window.shown && window.topmost &&
+        // Another copy's overlay is click-through and transparent but for its lines, and two
+        // copies that each put themselves above the other's windows would trade places forever.
+        if (!window.own_process && !window.another_copy && window.shown && window.topmost &&
             boxes_overlap(window.frame, monitor)) {
-            covering.push_back(window.id);
+            covering.push_back(window);
         }
     }
     return covering;
@@ -50,6 +52,44 @@ void Backoff::acted(std::uint64_t key, std::int64_t now_ms) {
     Entry& entry = found->second;
     entry.wait_ms = std::min(entry.wait_ms * 2, kLongestWaitMs);
     entry.acted_ms = now_ms;
+}
+
+void CoverWatch::foreground_changed(std::int64_t now_ms) { unanswered_foreground_ms_ = now_ms; }
+
+bool CoverWatch::act(const std::vector<WindowAbove>& covering, std::int64_t now_ms) {
+    // A window out of reach is looked at again once it is not the same any more.
+    std::erase_if(out_of_reach_, [&covering](const WindowAbove& window) {
+        return std::find(covering.begin(), covering.end(), window) == covering.end();
+    });
+    std::vector<std::uint64_t> in_reach;
+    for (const WindowAbove& window : covering) {
+        if (std::find(out_of_reach_.begin(), out_of_reach_.end(), window) == out_of_reach_.end()) {
+            in_reach.push_back(window.id);
+        }
+    }
+    if (in_reach.empty()) return false;
+    // Brought forward by the user or the system: answered at once, and not held against it.
+    if (unanswered_foreground_ms_ &&
+        now_ms - *unanswered_foreground_ms_ <= kBroughtForwardWithinMs) {
+        unanswered_foreground_ms_.reset();
+        return true;
+    }
+    unanswered_foreground_ms_.reset();
+    bool act = false;
+    for (const std::uint64_t window : in_reach) {
+        if (!backoff_.may_act(window, now_ms)) continue;
+        backoff_.acted(window, now_ms);
+        act = true;
+    }
+    return act;
+}
+
+void CoverWatch::still_above(const std::vector<WindowAbove>& covering) {
+    for (const WindowAbove& window : covering) {
+        if (std::find(out_of_reach_.begin(), out_of_reach_.end(), window) == out_of_reach_.end()) {
+            out_of_reach_.push_back(window);
+        }
+    }
 }
 
 }  // namespace tavrix

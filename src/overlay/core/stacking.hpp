@@ -1,15 +1,21 @@
 // Keeping the overlay in sight without fighting: which windows above it count as covering it,
-// and how long to wait before acting again against something that keeps undoing the action.
+// and when to put it back on top of them.
 //
 // The overlay goes back on top only when a visible topmost window of another program lies
 // above it and overlaps its monitor (a taskbar, a Start menu, a full-screen slide show); a
-// window of the program itself, or one that covers another monitor, is left alone. Against a
-// window that covers it again and again, the overlay backs off: the wait before each next
-// action doubles, up to a minute, and starts afresh once that window has left it alone for a
-// while. The same rule keeps the overlay from fighting whatever keeps moving it off its monitor.
+// window of the program itself or of another copy of it, or one that covers another monitor,
+// is left alone. A window that covers it because the user (or the system) has just brought a
+// program forward is answered every time. Against a window that goes back above it again and
+// again by itself, the overlay backs off: the wait before each next action doubles, up to a
+// minute, and starts afresh once that window has left it alone for a while. A window still
+// above the overlay right after it was put on top lies where no program's window can go (the
+// system's own bands: the Start menu, Task Manager kept on top, the On-Screen Keyboard): it is
+// left alone until it changes. The back-off also keeps the overlay from fighting whatever
+// keeps moving it off its monitor.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,20 +23,29 @@
 
 namespace tavrix {
 
+// How soon after a change of the foreground window the program looks at what lies above the
+// overlay (a window put on top during the switch is put back under the new foreground window
+// as the switch completes), and how often it looks anyway.
+inline constexpr std::int64_t kStackingSoonMs = 250;
+inline constexpr std::int64_t kStackingCheckMs = 1000;
+
 // A top-level window above the overlay in the system's stacking order.
 struct WindowAbove {
     std::uint64_t id = 0;  // the window's handle, as a number
     bool own_process = false;
     bool shown = false;  // visible, not minimised and not cloaked
     bool topmost = false;
-    Box frame;  // in virtual-screen pixels
+    Box frame;                  // what is drawn of it, in virtual-screen pixels
+    bool another_copy = false;  // a window of another copy of this program
+
+    bool operator==(const WindowAbove&) const = default;
 };
 
 bool boxes_overlap(const Box& a, const Box& b);
 
 // The windows among `above` that cover the overlay on `monitor`, topmost first.
-std::vector<std::uint64_t> covering_windows(const std::vector<WindowAbove>& above,
-                                            const Box& monitor);
+std::vector<WindowAbove> covering_windows(const std::vector<WindowAbove>& above,
+                                          const Box& monitor);
 
 // How long to wait before acting again against the same thing (a window, the placement).
 class Backoff {
@@ -59,6 +74,29 @@ private:
         std::int64_t wait_ms = 0;
     };
     std::unordered_map<std::uint64_t, Entry> entries_;
+};
+
+// Decides, one look at a time, whether to put the overlay back on top of the windows that
+// cover it.
+class CoverWatch {
+public:
+    // A cover seen this long after a change of the foreground window came with that change.
+    static constexpr std::int64_t kBroughtForwardWithinMs = 2 * kStackingCheckMs;
+
+    // The foreground window changed: a taskbar click, Alt+Tab, a program activated.
+    void foreground_changed(std::int64_t now_ms);
+    // Whether to put the overlay on top now, given the windows that cover it
+    // (`covering_windows`); records the action.
+    bool act(const std::vector<WindowAbove>& covering, std::int64_t now_ms);
+    // Right after the overlay was put on top, `covering` still lie above it: they are left
+    // alone until they are hidden, moved or made anew.
+    void still_above(const std::vector<WindowAbove>& covering);
+
+private:
+    Backoff backoff_;
+    // The latest change of the foreground window that no action has answered yet.
+    std::optional<std::int64_t> unanswered_foreground_ms_;
+    std::vector<WindowAbove> out_of_reach_;
 };
 
 }  // namespace tavrix
