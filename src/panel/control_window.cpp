@@ -239,19 +239,26 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             return 0;
         case WM_GETDPISCALEDSIZE: {
             // The window's size at the new DPI is not the old one scaled: only the texts and the
-            // frame grow. Told that size, Windows keeps the window where the user put it.
+            // frame grow. Told that size, Windows keeps the window where the user put it. Sent
+            // from another thread, the size would go into that thread's memory: the system then
+            // scales the window itself, and WM_DPICHANGED lays it out.
             const auto new_dpi = static_cast<UINT>(wparam);
-            auto* size = plausible_pointer<SIZE>(lparam);
+            auto* size = sent_from_another_thread() ? nullptr : plausible_pointer<SIZE>(lparam);
             if (size == nullptr) return FALSE;
             const FontHandle font = create_ui_font(kButtonFontFamily, kPanelFontPoints, new_dpi);
             *size = measure_control_window(font.get(), new_dpi).window_size;
             return TRUE;
         }
         case WM_DPICHANGED: {
-            const auto* suggested = plausible_pointer<RECT>(lparam);
-            if (suggested == nullptr) return 0;  // no address a RECT can have
+            // The window's own DPI is the new one. Where the system suggests a place, the window
+            // goes there; sent from another thread (a move made by another program) the
+            // suggestion is that thread's, and the window stays where it was put.
+            const auto* suggested =
+                sent_from_another_thread() ? nullptr : plausible_pointer<RECT>(lparam);
+            std::optional<POINT> corner;
+            if (suggested != nullptr) corner = POINT{suggested->left, suggested->top};
             create_panel_fonts();
-            layout_control_window(POINT{suggested->left, suggested->top});
+            layout_control_window(corner);
             return 0;
         }
         case WM_SYSCOMMAND:

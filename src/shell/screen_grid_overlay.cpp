@@ -90,9 +90,6 @@ void ScreenGridOverlay::process_pending_events() {
 
 bool ScreenGridOverlay::dispatch(MSG& message) {
     if (message.message == WM_QUIT) return false;
-    // The system sends these and never posts them: a posted one is another program's, and
-    // what it points to is nothing of the system's.
-    if (message.message == WM_DPICHANGED || message.message == WM_GETDPISCALEDSIZE) return true;
     const bool is_key = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
     const bool in_controls =
         controls && (message.hwnd == controls.get() || IsChild(controls.get(), message.hwnd));

@@ -40,6 +40,7 @@
 #include "shell/core/program_colors.hpp"
 #include "shell/core/settings_file.hpp"
 #include "shell/pixel_buffer.hpp"
+#include "shell/system_messages.hpp"
 #include "shell/win32_handles.hpp"
 #include "shell/window_class.hpp"
 
@@ -186,6 +187,7 @@ public:
     CallbackScheduler& scheduler() { return scheduler_; }
 
 private:
+    PostedSystemMessageFilter posted_system_messages_;
     AppPaths paths_;
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;

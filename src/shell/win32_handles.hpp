@@ -58,6 +58,9 @@ struct UnmapViewFree {
 struct UnhookWinEventFree {
     void operator()(HWINEVENTHOOK hook) const { UnhookWinEvent(hook); }
 };
+struct UnhookWindowsHookFree {
+    void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
+};
 struct FreeLibraryFree {
     void operator()(HMODULE module) const { FreeLibrary(module); }
 };
@@ -67,6 +70,7 @@ using MemoryDc = UniqueHandle<HDC, DeleteDcFree>;
 using IconHandle = UniqueHandle<HICON, DestroyIconFree>;
 using LibraryHandle = UniqueHandle<HMODULE, FreeLibraryFree>;
 using WinEventHook = UniqueHandle<HWINEVENTHOOK, UnhookWinEventFree>;
+using WindowsHook = UniqueHandle<HHOOK, UnhookWindowsHookFree>;  // SetWindowsHookExW
 // A kernel object whose "none" is nullptr (mutexes, events; not files).
 using KernelHandle = UniqueHandle<HANDLE, CloseHandleFree>;
 using MappedView = UniqueHandle<void*, UnmapViewFree>;  // MapViewOfFile

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fstream>
 
 #include "shell/core/settings.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {
@@ -64,6 +66,110 @@ TEST(Controller, MessagesWhosePointersLeadNowhereAreIgnored) {
     SendMessageW(app.about_window(), WM_CLOSE, 0, 0);
     EXPECT_EQ(app.about_window(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(app.controls.get()));
+}
+
+// Another program (test-tools/test_message_sender.exe) sends `message` to `window`; the program's
+// event loop runs until the sender has had its answer.
+void send_from_another_program(ScreenGridOverlay& app, HWND window, UINT message, WPARAM wparam,
+                               LPARAM lparam) {
+    wchar_t command[512];
+    std::swprintf(command, 512, L"\"%ls\\test_message_sender.exe\" %llx %x %llx %llx",
+                  TAVRIX_TEST_TOOLS,
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)), message,
+                  static_cast<unsigned long long>(wparam), static_cast<unsigned long long>(lparam));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    CloseHandle(process.hThread);
+    const KernelHandle sender(process.hProcess);
+    const auto answered = [&sender] {
+        return WaitForSingleObject(sender.get(), 0) == WAIT_OBJECT_0;
+    };
+    // The answer may end the program, whose windows then answer no more.
+    pump_until(app, answered, 20000);
+    ASSERT_EQ(WaitForSingleObject(sender.get(), 20000), WAIT_OBJECT_0);
+    DWORD exit_code = 1;
+    GetExitCodeProcess(sender.get(), &exit_code);
+    EXPECT_EQ(exit_code, 0u) << "the message was not delivered";
+}
+
+// What only the system sends, from another program or posted (to be handed on by any message
+// loop of the thread, here one like a dialog's): no size is written to the address given, the
+// window does not go to the place given, and no window is destroyed or forgotten.
+TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    const HWND controls = app.controls.get();
+    const HWND root = app.root.get();
+    const RECT place = testing::window_rect(controls);
+    const UINT dpi = window_dpi(controls);
+    SIZE asked{1, 1};
+    const RECT far_away{32767, 32767, 32867, 32817};
+    const struct {
+        const char* what;
+        HWND window;
+        UINT message;
+        WPARAM wparam;
+        LPARAM lparam;
+        bool posted;
+    } cases[] = {
+        {"size at another DPI", controls, WM_GETDPISCALEDSIZE, 192,
+         reinterpret_cast<LPARAM>(&asked), false},
+        {"a new DPI and a place", controls, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+         reinterpret_cast<LPARAM>(&far_away), false},
+        {"control window destroyed", controls, WM_DESTROY, 0, 0, false},
+        {"control window gone", controls, WM_NCDESTROY, 0, 0, false},
+        {"overlay destroyed", root, WM_DESTROY, 0, 0, false},
+        {"overlay gone", root, WM_NCDESTROY, 0, 0, false},
+        {"control window destroyed, posted", controls, WM_DESTROY, 0, 0, true},
+        {"control window gone, posted", controls, WM_NCDESTROY, 0, 0, true},
+        {"overlay gone, posted", root, WM_NCDESTROY, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.posted) {
+            PostMessageW(c.window, c.message, c.wparam, c.lparam);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        } else {
+            send_from_another_program(app, c.window, c.message, c.wparam, c.lparam);
+        }
+        ASSERT_FALSE(app.closed());
+        EXPECT_EQ(app.root.get(), root);
+        EXPECT_EQ(app.controls.get(), controls);
+        EXPECT_NE(app.toggle_button, nullptr);
+        EXPECT_TRUE(app.canvas);
+        EXPECT_GT(app.scheduler().pending(), 0u);  // the pointer sampler
+        EXPECT_FALSE(testing::free_to_register(MOD_CONTROL | MOD_ALT | MOD_SHIFT, 'G'));
+        EXPECT_EQ(asked.cx, 1);
+        EXPECT_EQ(asked.cy, 1);
+        const RECT now = testing::window_rect(controls);
+        EXPECT_EQ(now.left, place.left);
+        EXPECT_EQ(now.top, place.top);
+    }
+    // A move by another program to a monitor of another DPI tells of it from that program's
+    // thread: the window is laid out for the DPI it has now, where that program put it.
+    const RECT fitting = testing::window_rect(controls);
+    SetWindowPos(controls, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    send_from_another_program(app, controls, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                              reinterpret_cast<LPARAM>(&far_away));
+    const RECT laid_out = testing::window_rect(controls);
+    EXPECT_EQ(laid_out.left, place.left);
+    EXPECT_EQ(laid_out.top, place.top);
+    EXPECT_EQ(laid_out.right - laid_out.left, fitting.right - fitting.left);
+    EXPECT_EQ(laid_out.bottom - laid_out.top, fitting.bottom - fitting.top);
+
+    // The buttons still work, and Exit still ends the program.
+    testing::press(app.toggle_button);
+    EXPECT_FALSE(IsWindowVisible(root));
+    testing::post_press(app.exit_button);
+    app.run();
+    EXPECT_TRUE(app.closed());
+    EXPECT_FALSE(IsWindow(controls));
+    EXPECT_FALSE(IsWindow(root));
 }
 
 TEST(Controller, StartCreatesBothWindowsAndTheDefaultSettingsFile) {

@@ -16,22 +16,13 @@ namespace tavrix {
 namespace {
 
 using testing::AppFolder;
+using testing::free_to_register;
 using testing::handle_waiting_messages;
 using testing::press;
 using testing::pump_until;
 using testing::window_title;
 
 constexpr UINT kCtrlAltShift = MOD_CONTROL | MOD_ALT | MOD_SHIFT;
-
-// True when nobody holds the keys: the test could register them (and let them go again).
-bool free_to_register(UINT modifiers, UINT key) {
-    if (!RegisterHotKey(nullptr, 0x7000, modifiers, key)) {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
-        return false;
-    }
-    UnregisterHotKey(nullptr, 0x7000);
-    return true;
-}
 
 // Another program's shortcut, held by a thread of the test's own until this goes.
 class HeldElsewhere {

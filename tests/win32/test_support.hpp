@@ -2,6 +2,7 @@
 // the event loop run for a while.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -112,6 +113,16 @@ inline bool pump_past_start(ScreenGridOverlay& app) {
                (GetWindowLongPtrW(app.root.get(), GWL_EXSTYLE) & kClickThroughStyles) ==
                    kClickThroughStyles;
     });
+}
+
+// True when nobody holds the keys: the test could register them (and let them go again).
+inline bool free_to_register(UINT modifiers, UINT key) {
+    if (!RegisterHotKey(nullptr, 0x7000, modifiers, key)) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
+        return false;
+    }
+    UnregisterHotKey(nullptr, 0x7000);
+    return true;
 }
 
 inline LONG_PTR ex_style(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
