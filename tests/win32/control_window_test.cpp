@@ -632,6 +632,7 @@ TEST(ControlWindow, ASaveWaitsForAFileAnotherProgramHoldsWhileTheWindowsGoOn) {
     folder.write("config.json", R"({"line_color": "#123456"})");
     ProgramWithHeldSettings program(folder);
     ScreenGridOverlay& app = program.app;
+    app.monitors = kThreeMonitors;
     ASSERT_TRUE(program.holder->valid());
     press(app.color_button);
     press(app.screen_button);  // a second save while the first waits
@@ -643,8 +644,11 @@ TEST(ControlWindow, ASaveWaitsForAFileAnotherProgramHoldsWhileTheWindowsGoOn) {
 
     EXPECT_TRUE(
         pump_until(app, [&] { return saved_value(folder, "line_color") == "\"#AABBCC\""; }));
-    EXPECT_EQ(saved_value(folder, "monitor_index"), "0");
+    EXPECT_EQ(saved_value(folder, "monitor_index"), "1");
     EXPECT_EQ(files_in(folder), 1u);  // no temporary file left
+    // With nothing waiting any more, the next press saves at once.
+    press(app.screen_button);
+    EXPECT_EQ(saved_value(folder, "monitor_index"), "2");
 }
 
 TEST(ControlWindow, ASaveStillWaitingWhenTheProgramEndsLandsFirst) {
