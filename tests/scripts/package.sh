@@ -39,7 +39,35 @@ cmp "$zip" "$copy_zip" || fail "the two zips differ"
 cmp "$(dirname "$zip")/SHA256SUMS" "$(dirname "$copy_zip")/SHA256SUMS" || fail "the two SHA256SUMS differ"
 pass "built and packaged again elsewhere: the same bytes"
 
-# Read back: the folder and its four files in order, each as built, with the commit's time and
+# Three runs at once in one clone (as a developer's and a test's may be): each one succeeds, one
+# zips at a time (zip is a stand-in that notes when another one is under way, and takes a
+# second so that runs overlap if they can), and the zip they leave is the same.
+mkdir "$tmp/bin"
+cat >"$tmp/bin/zip" <<SCRIPT
+#!/bin/sh
+mkdir "$tmp/zipping" 2>/dev/null || echo "two at once" >>"$tmp/overlaps"
+sleep 1
+$(command -v zip) "\$@"
+status=\$?
+rmdir "$tmp/zipping" 2>/dev/null
+exit \$status
+SCRIPT
+chmod +x "$tmp/bin/zip"
+runs=()
+for run in 1 2 3; do
+    PATH="$tmp/bin:$PATH" "$copy/script/package" >"$tmp/at-once.$run" 2>&1 &
+    runs+=($!)
+done
+for run in 1 2 3; do
+    wait "${runs[$((run - 1))]}" || fail "run $run of three at once failed: $(tail -n 3 "$tmp/at-once.$run")"
+    [ "$(tail -n 1 "$tmp/at-once.$run")" = "$copy_zip" ] || fail "run $run of three at once: $(tail -n 1 "$tmp/at-once.$run")"
+done
+[ ! -e "$tmp/overlaps" ] || fail "runs at once zipped at the same time"
+cmp "$zip" "$copy_zip" && (cd "$(dirname "$copy_zip")" && sha256sum --quiet -c SHA256SUMS) ||
+    fail "three runs at once left another zip"
+pass "three runs at once in one clone: one zips at a time, each succeeds, and the zip is the same"
+
+# Read back: the folder and its five files in order, each as built, with the commit's time and
 # fixed permissions, no owner recorded, and a checksum file that lists the zip alone.
 folder=tavrix-$version
 [ "$(unzip -Z1 "$zip" | paste -sd' ')" = \
