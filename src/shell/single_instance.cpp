@@ -38,19 +38,32 @@ void bring_onto_a_monitor(HWND window) {
 
 }  // namespace
 
+std::wstring SingleInstance::mutex_name(const std::filesystem::path& settings_identity) {
+    return L"Local\\" + name_for(settings_identity);
+}
+
 SingleInstance::SingleInstance(const std::filesystem::path& settings_identity) {
-    const std::wstring name = L"Local\\" + name_for(settings_identity);
+    const std::wstring name = mutex_name(settings_identity);
     mutex_.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
-    // Without the mutex nothing can be told; the program then runs.
-    first_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;
+    const DWORD error = GetLastError();
+    // A copy run as administrator makes a mutex that a copy started normally may not open: that
+    // copy is running. Without the mutex for any other reason nothing can be told, and the
+    // program runs.
+    first_ = mutex_ ? error != ERROR_ALREADY_EXISTS : error != ERROR_ACCESS_DENIED;
+    const std::wstring window_name = name + L"-window";
     published_window_.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                               sizeof(std::uint64_t), (name + L"-window").c_str()));
+                                               sizeof(std::uint64_t), window_name.c_str()));
+    // The running copy's window may still be there to read where it cannot be written.
+    if (!published_window_ && !first_) {
+        published_window_.reset(OpenFileMappingW(FILE_MAP_READ, FALSE, window_name.c_str()));
+    }
 }
 
 void SingleInstance::publish(HWND control_window) const {
     if (!published_window_) return;
     const MappedView view(MapViewOfFile(published_window_.get(), FILE_MAP_WRITE, 0, 0, 0));
-    if (view) *static_cast<std::uint64_t*>(view.get()) = reinterpret_cast<std::uintptr_t>(control_window);
+    if (view)
+        *static_cast<std::uint64_t*>(view.get()) = reinterpret_cast<std::uintptr_t>(control_window);
 }
 
 void SingleInstance::bring_first_to_front() const {

@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "shell/win32_handles.hpp"
@@ -21,7 +21,8 @@ public:
     // to the same file shares.
     explicit SingleInstance(const std::filesystem::path& settings_identity);
 
-    // False when a program with the same settings file was already running.
+    // False when a program with the same settings file was already running, also one run as
+    // administrator whose lock this one may not open.
     bool is_first() const { return first_; }
 
     // True when this program holds the lock, so that no other program runs with the same
@@ -32,14 +33,18 @@ public:
     // In the first program: the window that a later start brings to the front.
     void publish(HWND control_window) const;
 
-    // In a later program: brings the first program's published window to the front.
+    // In a later program: brings the first program's published window to the front, where the
+    // system lets it (it may not for a program run as administrator).
     void bring_first_to_front() const;
+
+    // The name of the lock for a settings file; its published window is under this name with
+    // "-window" after it.
+    static std::wstring mutex_name(const std::filesystem::path& settings_identity);
 
 private:
     KernelHandle mutex_;
     KernelHandle published_window_;  // shared memory holding the window's handle
     bool first_ = false;
-
 };
 
 }  // namespace tavrix

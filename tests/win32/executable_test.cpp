@@ -1,9 +1,13 @@
 // What Windows and its users see of the executable and the process: the manifest, the version
 // information, where DLLs come from, and one running program per settings file.
 #include <gtest/gtest.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <sddl.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,7 +43,8 @@ TEST(Executable, VersionInformationNamesTheProgram) {
     EXPECT_EQ(version_string(info, L"ProductName"), L"Tavrix");
     EXPECT_EQ(version_string(info, L"FileVersion"), L"2.0.0");
     EXPECT_EQ(version_string(info, L"ProductVersion"), L"2.0.0");
-    EXPECT_EQ(version_string(info, L"LegalCopyright"), L"Copyright (c) 2026 Tavrix developers. MIT License");
+    EXPECT_EQ(version_string(info, L"LegalCopyright"),
+              L"Copyright (c) 2026 Tavrix developers. MIT License");
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
@@ -141,6 +146,64 @@ TEST(SingleInstance, ALaterStartBringsTheFirstOnesWindowToTheFront) {
     SingleInstance(folder.paths().config_path).bring_first_to_front();
     EXPECT_EQ(GetForegroundWindow(), controls.get());
     EXPECT_FALSE(IsIconic(controls.get()));
+}
+
+// A security descriptor from its text form, for objects made as another program would.
+class SecurityFromText {
+public:
+    explicit SecurityFromText(const wchar_t* text) {
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &descriptor_,
+                                                             nullptr);
+        attributes_.lpSecurityDescriptor = descriptor_;
+    }
+    ~SecurityFromText() { LocalFree(descriptor_); }
+    SecurityFromText(const SecurityFromText&) = delete;
+    SecurityFromText& operator=(const SecurityFromText&) = delete;
+
+    SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+
+// A copy run as administrator leaves a copy started normally a lock it may not open, and its
+// window's handle to read at most: the later copy does not run, and brings that window to the
+// front where it can read it.
+TEST(SingleInstance, ACopyRunAsAdministratorCountsAsRunning) {
+    for (const bool window_readable : {true, false}) {
+        SCOPED_TRACE(window_readable ? "its window readable" : "nothing readable");
+        testing::AppFolder folder;
+        const std::filesystem::path config = folder.paths().config_path;
+        const std::wstring name = SingleInstance::mutex_name(config);
+        SecurityFromText no_access(L"D:P");
+        SecurityFromText read_only(L"D:P(A;;GR;;;WD)");
+        const KernelHandle lock(CreateMutexW(no_access.attributes(), FALSE, name.c_str()));
+        ASSERT_TRUE(lock);
+        const KernelHandle published(CreateFileMappingW(
+            INVALID_HANDLE_VALUE, window_readable ? read_only.attributes() : no_access.attributes(),
+            PAGE_READWRITE, 0, sizeof(std::uint64_t), (name + L"-window").c_str()));
+        ASSERT_TRUE(published);
+        const WindowHandle controls(
+            CreateWindowExW(0, L"STATIC", L"Control window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                            100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+        const WindowHandle elsewhere(
+            CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                            100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+        {
+            const MappedView view(MapViewOfFile(published.get(), FILE_MAP_WRITE, 0, 0, 0));
+            ASSERT_TRUE(view);
+            *static_cast<std::uint64_t*>(view.get()) =
+                reinterpret_cast<std::uintptr_t>(controls.get());
+        }
+        SetForegroundWindow(elsewhere.get());
+
+        const SingleInstance later(config);
+        EXPECT_FALSE(later.is_first());
+        EXPECT_FALSE(later.holds_lock());
+        later.bring_first_to_front();
+        EXPECT_EQ(GetForegroundWindow() == controls.get(), window_readable);
+    }
 }
 
 // The About window (or the colour dialog) open over the disabled control window is the one
