@@ -4,25 +4,11 @@
 # shellcheck shell=bash
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../script/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../report.sh"
 
 E2E_DIST=${1:?usage: $0 DIST_FOLDER}
 E2E_FIXTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/fixtures" && pwd)
 E2E_TMP=$(mktemp -d)
-E2E_PASSED=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-pass() {
-    echo "ok: $*"
-    E2E_PASSED=$((E2E_PASSED + 1))
-}
-
-finish() {
-    echo "$E2E_PASSED passed, 0 failed"
-}
 
 cleanup() {
     stop_virtual_display

@@ -64,14 +64,12 @@ xdotool mousemove 2000 600   # onto the primary
 # Within a sample (50 ms); the bound leaves room for taking the screenshots.
 wait_until 2 "[ \$(highlight_count) -eq 0 ]" || fail "the highlight stayed when the pointer left"
 pass "the highlight disappears when the pointer moves to another monitor"
-xdotool mousemove 640 500   # back, then resting
-# Nothing outside the program shows that it has sampled a resting pointer, so this pause gives a
-# wrong highlight room to show (a slow sample can only make it pass); the Win32 test
-# PointerTracking.BackOverTheOverlayThePointerMustMoveAgain counts the samples instead.
-sleep 0.5
-[ "$(highlight_count)" -eq 0 ] || fail "a pointer back over the overlay highlights before moving"
+# Back, then moving there: the highlight follows again. That a pointer back over the overlay
+# must move once more before one shows, the Win32 test
+# PointerTracking.BackOverTheOverlayThePointerMustMoveAgain checks by counting the samples.
+xdotool mousemove 640 500
 wait_until 5 "moves_to 645 500 && [ \$(highlight_count) -gt 0 ]" || fail "no highlight after moving again"
-pass "coming back, the pointer must move once more before a highlight appears"
+pass "coming back to the left monitor, the highlight follows the pointer again"
 stop
 
 finish

@@ -4,21 +4,7 @@
 # shellcheck shell=bash
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../script/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../report.sh"
 
 TEST_TMP=$(mktemp -d)
 trap 'rm -rf "$TEST_TMP"' EXIT
-TEST_PASSED=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-pass() {
-    echo "ok: $*"
-    TEST_PASSED=$((TEST_PASSED + 1))
-}
-
-finish() {
-    echo "$TEST_PASSED passed, 0 failed"
-}
