@@ -265,8 +265,9 @@ TEST(Overlay, ADisplayChangeFindsTheMonitorsAgainOnceItHasSettled) {
     for (int i = 0; i < 3; ++i) SendMessageW(app.root.get(), WM_DISPLAYCHANGE, 32, 0);
     EXPECT_EQ(system.enumerations, 0);
     EXPECT_TRUE(pump_until(app, [&] { return system.enumerations > 0; }));
-    pump_for(app, 100);
     EXPECT_EQ(system.enumerations, 1);
+    // Nothing is left to look again: the settling wait ended with the one look.
+    EXPECT_FALSE(KillTimer(app.root.get(), kDisplaySettledTimer));
     EXPECT_EQ(app.monitors, system.reported);
     EXPECT_EQ(app.current_monitor_index, 1u);
     EXPECT_EQ(testing::window_title(app.screen_button), L"Screen: 2");
