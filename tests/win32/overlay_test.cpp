@@ -279,6 +279,39 @@ TEST(Overlay, ADisplayChangeFindsTheMonitorsAgainOnceItHasSettled) {
     EXPECT_EQ(folder.read("config.json"), file);  // the settings keep the index they had
 }
 
+TEST(Overlay, TheChosenMonitorBackAfterADisplayChangeTakesTheGridBack) {
+    AppFolder folder;
+    // Spaced as no save of the program's would write it.
+    const std::string file = R"({"monitor_index":   1})";
+    folder.write("config.json", file);
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    MonitorsStandIn system{{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}};
+    system.install(app);
+    const auto display_change = [&](std::vector<MonitorRecord> reported) {
+        system.reported = std::move(reported);
+        const int before = system.enumerations;
+        SendMessageW(app.root.get(), WM_DISPLAYCHANGE, 32, 0);
+        return pump_until(app, [&] { return system.enumerations > before; });
+    };
+    ASSERT_TRUE(display_change(system.reported));
+    ASSERT_EQ(app.current_monitor_index, 1u);
+    // Undocked: the second monitor goes, and the grid moves to the first.
+    ASSERT_TRUE(display_change({{0, 0, 1920, 1080}}));
+    EXPECT_EQ(app.current_monitor_index, 0u);
+    EXPECT_EQ(testing::window_title(app.screen_button), L"Screen: 1");
+    EXPECT_EQ(testing::window_rect(app.root.get()).left, 0);
+    // Docked again: it is back where the settings say.
+    ASSERT_TRUE(display_change({{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}));
+    EXPECT_EQ(app.current_monitor_index, 1u);
+    EXPECT_EQ(testing::window_title(app.screen_button), L"Screen: 2");
+    const RECT window = testing::window_rect(app.root.get());
+    EXPECT_EQ(window.left, 1920);
+    EXPECT_EQ(window.bottom - window.top, 1024);
+    EXPECT_EQ(app.canvas->items().size(), 176u);
+    EXPECT_EQ(folder.read("config.json"), file);  // never written
+}
+
 TEST(Overlay, WithNoMonitorReportedTheFallbackServes) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());

@@ -1,9 +1,12 @@
 // The overlay back above another program's topmost window, below the program's own windows,
-// and only while the grid is shown and kept on top; the placement after the overlay's monitor
-// went without a word.
+// and only while the grid is shown and kept on top; left alone by what it cannot go above and
+// by another copy of the program; shown below the control window when not kept on top; the
+// placement after a Screen press, and after the overlay's monitor went without a word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -14,12 +17,10 @@ using testing::AppFolder;
 using testing::pump_for;
 using testing::pump_until;
 
-// Another program's topmost strip along the bottom of the primary monitor
-// (test-tools/test_taskbar.exe), which takes the foreground when it starts.
-class TaskbarStandIn {
+// A program the test starts, ended with the test.
+class ChildProcess {
 public:
-    TaskbarStandIn() {
-        std::wstring command = L"\"" TAVRIX_TEST_TOOLS L"\\test_taskbar.exe\" 303030 48";
+    explicit ChildProcess(std::wstring command) {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -27,15 +28,25 @@ public:
             CloseHandle(process_.hThread);
         }
     }
-    ~TaskbarStandIn() {
+    ~ChildProcess() {
         if (process_.hProcess == nullptr) return;
         TerminateProcess(process_.hProcess, 0);
         WaitForSingleObject(process_.hProcess, 5000);
         CloseHandle(process_.hProcess);
     }
-    TaskbarStandIn(const TaskbarStandIn&) = delete;
-    TaskbarStandIn& operator=(const TaskbarStandIn&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
+    DWORD id() const { return process_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+// Another program's topmost strip along the bottom of the primary monitor
+// (test-tools/test_taskbar.exe), which takes the foreground when it starts.
+class TaskbarStandIn {
+public:
     // Its window, once it is shown and has the foreground; nullptr until then.
     HWND window() const {
         const HWND strip = FindWindowW(L"TavrixTestTaskbar", nullptr);
@@ -43,7 +54,69 @@ public:
     }
 
 private:
-    PROCESS_INFORMATION process_{};
+    ChildProcess process_{L"\"" TAVRIX_TEST_TOOLS L"\\test_taskbar.exe\" 303030 48"};
+};
+
+// What this thread's window `target` is told of its moves and restacks while this lives.
+class WindowMoves {
+public:
+    explicit WindowMoves(HWND target) {
+        target_ = target;
+        requests_.clear();
+        restacks_ = 0;
+        hook_ = SetWindowsHookExW(WH_CALLWNDPROC, record, nullptr, GetCurrentThreadId());
+    }
+    ~WindowMoves() {
+        UnhookWindowsHookEx(hook_);
+        target_ = nullptr;
+        after_restack_ = nullptr;
+    }
+    WindowMoves(const WindowMoves&) = delete;
+    WindowMoves& operator=(const WindowMoves&) = delete;
+
+    // How many times it was asked to take the place and size of `box`.
+    static int requests_for(const Box& box) {
+        return static_cast<int>(
+            std::count_if(requests_.begin(), requests_.end(), [&box](const WINDOWPOS& p) {
+                return p.x == box.left && p.y == box.top && p.cx == box.width && p.cy == box.height;
+            }));
+    }
+    static const std::vector<WINDOWPOS>& requests() { return requests_; }
+    // How many times the program asked to change its place in the stacking order (the
+    // system moving it along with its owner does not ask).
+    static int restack_requests() {
+        return static_cast<int>(
+            std::count_if(requests_.begin(), requests_.end(),
+                          [](const WINDOWPOS& p) { return !(p.flags & SWP_NOZORDER); }));
+    }
+    // How many times its place in the stacking order changed.
+    static int restacks() { return restacks_; }
+    static void forget() {
+        requests_.clear();
+        restacks_ = 0;
+    }
+    // Called each time its place in the stacking order has changed.
+    static void after_restack(void (*call)()) { after_restack_ = call; }
+
+private:
+    static LRESULT CALLBACK record(int code, WPARAM wparam, LPARAM lparam) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+        if (code == HC_ACTION && call->hwnd == target_) {
+            const auto& position = *reinterpret_cast<const WINDOWPOS*>(call->lParam);
+            if (call->message == WM_WINDOWPOSCHANGING) requests_.push_back(position);
+            if (call->message == WM_WINDOWPOSCHANGED && !(position.flags & SWP_NOZORDER)) {
+                ++restacks_;
+                if (after_restack_ != nullptr) after_restack_();
+            }
+        }
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+    }
+
+    static inline HWND target_ = nullptr;
+    static inline std::vector<WINDOWPOS> requests_;
+    static inline int restacks_ = 0;
+    static inline void (*after_restack_)() = nullptr;
+    HHOOK hook_ = nullptr;
 };
 
 // How many top-level windows lie above `window` (0: the topmost of all).
@@ -158,6 +231,129 @@ TEST(Stacking, AnOverlayMovedOffAgainFindsTheMonitorsFirstAndGoesOntoOneThatExis
     EXPECT_EQ(left(), 0);
     EXPECT_EQ(testing::window_rect(app.root.get()).right, 1920);
     EXPECT_EQ(folder.read("config.json"), R"({"monitor_index": 1})");  // the user's choice stays
+}
+
+TEST(Stacking, AScreenPressPlacesTheShownOverlayOnce) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    ASSERT_TRUE(testing::pump_past_start(app));
+    pump_for(app, static_cast<int>(kPlacementCheckMs) + 100);  // past the look after start's move
+    const WindowMoves moves(app.root.get());
+    testing::press(app.screen_button);
+    EXPECT_EQ(WindowMoves::requests_for(app.monitors[1]), 1);
+}
+
+// Judged by what the program asks for: under Wine the overlay's next expose puts it above
+// whatever it overlaps in the system's list again.
+TEST(Stacking, NotKeptOnTopTheOverlayIsShownJustBelowTheControlWindow) {
+    AppFolder folder;
+    folder.write("config.json", R"({"always_on_top": false})");
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    const WindowMoves moves(app.root.get());
+    testing::press(app.toggle_button);
+    testing::press(app.toggle_button);  // Show Grid
+    testing::press(app.screen_button);
+    std::vector<HWND> shown_below;
+    for (const WINDOWPOS& request : WindowMoves::requests()) {
+        if (request.flags & SWP_SHOWWINDOW) shown_below.push_back(request.hwndInsertAfter);
+    }
+    EXPECT_EQ(shown_below, (std::vector<HWND>{app.controls.get(), app.controls.get()}));
+}
+
+TEST(Stacking, ShowingTheGridRestacksNoTooltip) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    const HWND tooltip = app.button_tooltips();
+    ASSERT_NE(tooltip, nullptr);
+    ShowWindow(tooltip, SW_SHOWNOACTIVATE);  // the pointer rests on a button
+    const WindowMoves moves(tooltip);
+    testing::press(app.toggle_button);
+    testing::press(app.toggle_button);
+    EXPECT_EQ(WindowMoves::restack_requests(), 0);
+}
+
+// The strip stands for a window in one of the system's bands above every program's topmost
+// windows: each time the overlay is put on top, the strip is back above it at once.
+HWND band_window = nullptr;
+void put_band_window_back_on_top() {
+    SetWindowPos(band_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The looks are made here one by one, without letting Wine handle the display's events
+// between them: under Wine the overlay's next expose puts it above the strip again.
+TEST(Stacking, AWindowTheOverlayCannotGoAboveIsLeftAloneUntilItMoves) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    TaskbarStandIn taskbar;
+    ASSERT_TRUE(pump_until(
+        app, [&] { return (band_window = taskbar.window()) != nullptr; }, 10000));
+    const WindowMoves moves(app.root.get());
+    WindowMoves::after_restack(put_band_window_back_on_top);
+    put_band_window_back_on_top();
+    app.check_stacking();
+    EXPECT_EQ(WindowMoves::restacks(), 1);
+    ASSERT_TRUE(above(band_window, app.root.get()));
+    // Past the first wait of a back-off, it is left alone.
+    Sleep(Backoff::kFirstWaitMs + 500);
+    app.check_stacking();
+    EXPECT_EQ(WindowMoves::restacks(), 1);
+    // Moved, it is tried once more.
+    const RECT strip = testing::window_rect(band_window);
+    SetWindowPos(band_window, nullptr, strip.left, strip.top - 10, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    app.check_stacking();
+    EXPECT_EQ(WindowMoves::restacks(), 2);
+    app.check_stacking();
+    EXPECT_EQ(WindowMoves::restacks(), 2);
+}
+
+// The overlays of the running copies of the program other than this one.
+std::vector<HWND> other_overlays() {
+    std::vector<HWND> found;
+    EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (std::wstring_view(name) == L"TavrixOverlay" && process != GetCurrentProcessId() &&
+                IsWindowVisible(window)) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST(Stacking, AnotherCopysWindowsDoNotCountAsCovering) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    const WindowMoves moves(app.root.get());
+    // Another copy in another folder, with its own settings, starts on the same monitor and
+    // takes the foreground.
+    AppFolder other_folder;
+    std::filesystem::copy_file(TAVRIX_EXE, other_folder.path() / "tavrix.exe");
+    const ChildProcess other(L"\"" + (other_folder.path() / "tavrix.exe").wstring() + L"\"");
+    HWND other_overlay = nullptr;
+    ASSERT_TRUE(pump_until(
+        app,
+        [&] {
+            const std::vector<HWND> overlays = other_overlays();
+            if (!overlays.empty()) other_overlay = overlays.front();
+            return other_overlay != nullptr && above(other_overlay, app.root.get());
+        },
+        15000));
+    // Looked at without letting Wine handle the display's events, as above.
+    WindowMoves::forget();
+    app.check_stacking();
+    EXPECT_EQ(WindowMoves::restacks(), 0);
+    EXPECT_TRUE(above(other_overlay, app.root.get()));
 }
 
 }  // namespace
