@@ -30,6 +30,7 @@ void ScreenGridOverlay::create_control_window() {
     controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
                                    kControlWindowStyle, kControlWindowInset, kControlWindowInset, 0,
                                    0, nullptr, nullptr, GetModuleHandleW(nullptr), this));
+    controls_dpi_ = window_dpi(controls.get());
     _apply_window_icon(controls.get());
     create_panel_fonts();
 
@@ -80,8 +81,7 @@ void ScreenGridOverlay::update_tooltips() {
 }
 
 void ScreenGridOverlay::create_panel_fonts() {
-    const UINT dpi = window_dpi(controls.get());
-    FontHandle button_font = create_ui_font(kButtonFontFamily, kPanelFontPoints, dpi);
+    FontHandle button_font = create_ui_font(kButtonFontFamily, kPanelFontPoints, controls_dpi_);
     for (HWND button : {toggle_button, color_button, screen_button, about_button, exit_button}) {
         if (button != nullptr) {
             SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font.get()), FALSE);
@@ -90,18 +90,18 @@ void ScreenGridOverlay::create_panel_fonts() {
     button_font_ = std::move(button_font);  // no button refers to the old font any more
 }
 
-// Sizes every button from its text in `font` and the window from its content, whose outer
-// size at `dpi` comes with it.
+// Sizes every button from its text in `font`, a font for `dpi`, and the window from its content
+// at `dpi`, whose outer size comes with it.
 ControlWindowLayout ScreenGridOverlay::measure_control_window(HFONT font, UINT dpi) const {
     ControlWindowLayout layout;
     std::vector<Size> texts;
     for (HWND button : control_buttons()) {
         texts.push_back(measure_text(button, font, window_text(button)));
     }
-    const ButtonRowLayout row = layout_button_row(texts);
+    const ButtonRowLayout row = layout_button_row(texts, dpi);
     std::optional<Size> logo_size;
-    if (logo_image) logo_size = Size{logo_image->width(), logo_image->height()};
-    layout.panel = layout_control_panel(logo_size, row.size);
+    if (logo_image) logo_size = Size{logo_image->width, logo_image->height};
+    layout.panel = layout_control_panel(logo_size, row.size, dpi);
     for (const Box& button : row.buttons) {
         layout.buttons.push_back(Box{layout.panel.button_row.left + button.left,
                                      layout.panel.button_row.top + button.top, button.width,
@@ -119,9 +119,9 @@ ControlWindowLayout ScreenGridOverlay::measure_control_window(HFONT font, UINT d
 // it is given a new corner.
 void ScreenGridOverlay::layout_control_window(std::optional<POINT> new_corner) {
     const HWND window = controls.get();
-    const ControlWindowLayout layout =
-        measure_control_window(button_font_.get(), window_dpi(window));
+    const ControlWindowLayout layout = measure_control_window(button_font_.get(), controls_dpi_);
     panel_layout_ = layout.panel;
+    update_logo_bitmap();
     const std::array<HWND, 5> buttons = control_buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i) place_child(buttons[i], layout.buttons[i]);
     // Size and place at once: a window sized first and moved after could lie on its old
@@ -130,6 +130,17 @@ void ScreenGridOverlay::layout_control_window(std::optional<POINT> new_corner) {
     SetWindowPos(window, nullptr, corner.x, corner.y, layout.window_size.cx, layout.window_size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE | (new_corner ? 0 : SWP_NOMOVE));
     InvalidateRect(window, nullptr, TRUE);
+}
+
+// The logo drawn at the size the layout gives it, whenever that changes.
+void ScreenGridOverlay::update_logo_bitmap() {
+    if (!logo_image || !panel_layout_.logo) return;
+    const Box& place = *panel_layout_.logo;
+    if (logo_bitmap_ && logo_bitmap_->width() == place.width &&
+        logo_bitmap_->height() == place.height) {
+        return;
+    }
+    logo_bitmap_ = draw_scaled_image(*logo_image, place.width, place.height, CONTROL_BG);
 }
 
 std::array<HWND, 5> ScreenGridOverlay::control_buttons() const {
@@ -200,10 +211,10 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
     switch (message) {
         case WM_PAINT: {
             const PaintScope paint(window);
-            paint_panel_border(paint.dc(), window);
-            if (logo_image && panel_layout_.logo) {
+            paint_panel_border(paint.dc(), window, panel_layout_.border);
+            if (logo_bitmap_ && panel_layout_.logo) {
                 const Box& logo = *panel_layout_.logo;
-                BitBlt(paint.dc(), logo.left, logo.top, logo.width, logo.height, logo_image->dc(),
+                BitBlt(paint.dc(), logo.left, logo.top, logo.width, logo.height, logo_bitmap_->dc(),
                        0, 0, SRCCOPY);
             }
             return 0;
@@ -211,8 +222,9 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
         case WM_DRAWITEM: {
             const auto* item = plausible_pointer<DRAWITEMSTRUCT>(lparam);
             if (item == nullptr) return FALSE;
-            paint_flat_button(
-                *item, item->CtlID == kExitButtonId ? kExitButtonColors : kPlainButtonColors);
+            paint_flat_button(*item,
+                              item->CtlID == kExitButtonId ? kExitButtonColors : kPlainButtonColors,
+                              controls_dpi_);
             return TRUE;
         }
         case WM_SETCURSOR:
@@ -238,10 +250,11 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             SetFocus(focused_button_ != nullptr ? focused_button_ : toggle_button);
             return 0;
         case WM_GETDPISCALEDSIZE: {
-            // The window's size at the new DPI is not the old one scaled: only the texts and the
-            // frame grow. Told that size, Windows keeps the window where the user put it. Sent
-            // from another thread, the size would go into that thread's memory: the system then
-            // scales the window itself, and WM_DPICHANGED lays it out.
+            // The window's size at the new DPI: its content laid out there, with the texts
+            // measured in fonts of that DPI, and the frame the system draws there. Told that size,
+            // Windows keeps the window where the user put it. Sent from another thread, the size
+            // would go into that thread's memory: the system then scales the window itself, and
+            // WM_DPICHANGED lays it out.
             const auto new_dpi = static_cast<UINT>(wparam);
             auto* size = sent_from_another_thread() ? nullptr : plausible_pointer<SIZE>(lparam);
             if (size == nullptr) return FALSE;
@@ -250,13 +263,15 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             return TRUE;
         }
         case WM_DPICHANGED: {
-            // The window's own DPI is the new one. Where the system suggests a place, the window
-            // goes there; sent from another thread (a move made by another program) the
-            // suggestion is that thread's, and the window stays where it was put.
-            const auto* suggested =
-                sent_from_another_thread() ? nullptr : plausible_pointer<RECT>(lparam);
+            // The new DPI is the message's, as the window's own is by now. Where the system
+            // suggests a place, the window goes there; sent from another thread (a move made by
+            // another program) the DPI and the suggestion are that thread's: the window is laid
+            // out for the DPI it has where it stands, and stays where it was put.
+            const bool from_this_thread = !sent_from_another_thread();
+            const auto* suggested = from_this_thread ? plausible_pointer<RECT>(lparam) : nullptr;
             std::optional<POINT> corner;
             if (suggested != nullptr) corner = POINT{suggested->left, suggested->top};
+            controls_dpi_ = from_this_thread ? HIWORD(wparam) : window_dpi(window);
             create_panel_fonts();
             layout_control_window(corner);
             return 0;

@@ -9,9 +9,6 @@ namespace tavrix {
 
 namespace {
 
-// Inside the button's edge, where the keyboard focus cue is drawn.
-constexpr int kFocusCueInset = 3;
-
 bool is_button(HWND window) {
     wchar_t class_name[16] = {};
     GetClassNameW(window, class_name, 16);
@@ -36,15 +33,15 @@ HWND create_flat_button(HWND parent, int id, std::string_view text, HFONT font) 
     return button;
 }
 
-HWND create_static_text(HWND parent, std::string_view text, HFONT font) {
-    const HWND label = CreateWindowExW(0, L"STATIC", wide(text).c_str(),
-                                       WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
-                                       parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+HWND create_text_label(HWND parent, int id, std::string_view text, HFONT font) {
+    const HWND label = CreateWindowExW(
+        0, L"STATIC", wide(text).c_str(), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return label;
 }
 
-void paint_flat_button(const DRAWITEMSTRUCT& item, const FlatButtonColors& colors) {
+void paint_flat_button(const DRAWITEMSTRUCT& item, const FlatButtonColors& colors, UINT dpi) {
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     HDC dc = item.hDC;
     RECT area = item.rcItem;
@@ -61,16 +58,34 @@ void paint_flat_button(const DRAWITEMSTRUCT& item, const FlatButtonColors& color
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-        InflateRect(&area, -kFocusCueInset, -kFocusCueInset);
+        const int inset = scale_to_dpi(kFocusCueInset, dpi);
+        InflateRect(&area, -inset, -inset);
         DrawFocusRect(dc, &area);
     }
 }
 
-void paint_panel_border(HDC dc, HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
+void paint_text_lines(const DRAWITEMSTRUCT& item, std::wstring_view lines, Rgb text,
+                      Rgb background) {
+    HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    const BrushHandle fill(CreateSolidBrush(to_colorref(background)));
+    FillRect(dc, &area, fill.get());
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+    const SelectionScope selected(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, to_colorref(text));
+    const std::wstring copy(lines);
+    DrawTextW(dc, copy.c_str(), static_cast<int>(copy.size()), &area, DT_LEFT | DT_NOPREFIX);
+}
+
+void paint_panel_border(HDC dc, HWND window, int width) {
+    RECT frame{};
+    GetClientRect(window, &frame);
     const BrushHandle border(CreateSolidBrush(to_colorref(kPanelBorderColor)));
-    FrameRect(dc, &client, border.get());
+    for (int ring = 0; ring < width; ++ring) {
+        FrameRect(dc, &frame, border.get());
+        InflateRect(&frame, -1, -1);
+    }
 }
 
 bool set_pointing_hand_over_button(WPARAM cursor_window, LPARAM hit_test) {
@@ -81,14 +96,13 @@ bool set_pointing_hand_over_button(WPARAM cursor_window, LPARAM hit_test) {
     return true;
 }
 
-Size measure_text(HWND window, HFONT font, std::wstring_view text, int wrap_width) {
+Size measure_text(HWND window, HFONT font, std::wstring_view text) {
     const std::wstring wide_text(text);
     const WindowDc dc(window);
     const SelectionScope selected(dc.get(), font);
-    RECT bounds{0, 0, wrap_width, 0};
-    const UINT wrapping = wrap_width > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+    RECT bounds{0, 0, 0, 0};
     DrawTextW(dc.get(), wide_text.c_str(), static_cast<int>(wide_text.size()), &bounds,
-              DT_CALCRECT | DT_NOPREFIX | wrapping);
+              DT_CALCRECT | DT_NOPREFIX);
     return Size{bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 

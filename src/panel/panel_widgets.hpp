@@ -1,6 +1,7 @@
 // What the control window and the About window are made of: flat owner-drawn buttons that are
 // real BUTTON controls (screen readers and test tools find them by their text), fonts sized
-// in points at the window's DPI, and the 1-pixel border around each window's panel.
+// in points at the window's DPI, labels that keep the lines their text was broken into, and the
+// border around each window's panel.
 #pragma once
 
 #include <windows.h>
@@ -44,21 +45,28 @@ inline FontHandle create_ui_font(std::wstring_view family, int points, UINT dpi)
 // `paint_flat_button`, and destroys it with itself.
 HWND create_flat_button(HWND parent, int id, std::string_view text, HFONT font);
 
-// A static text control showing `text`, wrapped at word breaks to its width.
-HWND create_static_text(HWND parent, std::string_view text, HFONT font);
+// A label with `text` as its window text (screen readers and test tools read it there); its
+// parent draws it (WM_DRAWITEM) with `paint_text_lines`, in the lines it chose for the text.
+HWND create_text_label(HWND parent, int id, std::string_view text, HFONT font);
 
-void paint_flat_button(const DRAWITEMSTRUCT& item, const FlatButtonColors& colors);
+// A flat button at `dpi`, which places its focus cue.
+void paint_flat_button(const DRAWITEMSTRUCT& item, const FlatButtonColors& colors, UINT dpi);
 
-// The window's client area framed by the panel's border.
-void paint_panel_border(HDC dc, HWND window);
+// A label's `lines` (one '\n' between two) one below the other from its top-left corner, in
+// the label's font.
+void paint_text_lines(const DRAWITEMSTRUCT& item, std::wstring_view lines, Rgb text,
+                      Rgb background);
+
+// The window's client area framed by the panel's border, `width` pixels wide.
+void paint_panel_border(HDC dc, HWND window, int width);
 
 // For WM_SETCURSOR in a button's parent: the pointing hand over its buttons. True when set.
 bool set_pointing_hand_over_button(WPARAM cursor_window, LPARAM hit_test);
 
 std::wstring window_text(HWND window);
 
-// The text's size in `font`; with a `wrap_width`, wrapped at word breaks to that width.
-Size measure_text(HWND window, HFONT font, std::wstring_view text, int wrap_width = 0);
+// The text's size in `font`, its lines (one '\n' between two) one below the other.
+Size measure_text(HWND window, HFONT font, std::wstring_view text);
 
 // Moves and sizes a child window to `box` of its parent's client area.
 void place_child(HWND child, const Box& box);

@@ -1,13 +1,15 @@
 // The program's icon and logo, read from favicon.ico and MagGlass100.png in the resource
 // directory. A missing or unreadable file is skipped without a word. The logo is decoded by
-// the Windows Imaging Component, the system's own image codecs.
+// the Windows Imaging Component, the system's own image codecs, which also scale it to the
+// control window's DPI.
+#include "shell/resource_files.hpp"
+
 #include <wincodec.h>
 #include <wrl/client.h>
 
 #include <system_error>
 
 #include "shell/core/pixel_blend.hpp"
-#include "shell/resource_files.hpp"
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix {
@@ -33,44 +35,46 @@ private:
     bool initialized_;
 };
 
-struct DecodedImage {
-    UINT width = 0;
-    UINT height = 0;
-    std::vector<std::uint32_t> premultiplied_bgra;
-};
+ComPtr<IWICImagingFactory> imaging_factory() {
+    ComPtr<IWICImagingFactory> factory;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&factory)))) {
+        return nullptr;
+    }
+    return factory;
+}
 
 // The first frame of a PNG file; nothing for a file that is not a whole PNG image.
 std::optional<DecodedImage> decode_png_file(const std::filesystem::path& path) {
     const ComApartment com;
-    ComPtr<IWICImagingFactory> factory;
+    const ComPtr<IWICImagingFactory> factory = imaging_factory();
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     ComPtr<IWICFormatConverter> converter;
-    DecodedImage image;
+    UINT width = 0;
+    UINT height = 0;
     // The PNG decoder by name, so that a file of another format is refused, not decoded.
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&factory))) ||
-        FAILED(factory->CreateStream(&stream)) ||
+    if (!factory || FAILED(factory->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_READ)) ||
         FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, &decoder)) ||
         FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnLoad)) ||
-        FAILED(decoder->GetFrame(0, &frame)) || FAILED(factory->CreateFormatConverter(&converter)) ||
+        FAILED(decoder->GetFrame(0, &frame)) ||
+        FAILED(factory->CreateFormatConverter(&converter)) ||
         FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom)) ||
-        FAILED(converter->GetSize(&image.width, &image.height))) {
+        FAILED(converter->GetSize(&width, &height))) {
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxLogoSide ||
-        image.height > kMaxLogoSide) {
+    if (width == 0 || height == 0 || width > kMaxLogoSide || height > kMaxLogoSide) {
         return std::nullopt;
     }
-    image.premultiplied_bgra.resize(static_cast<std::size_t>(image.width) * image.height);
-    const UINT stride = image.width * 4;
-    if (FAILED(converter->CopyPixels(
-            nullptr, stride, stride * image.height,
-            reinterpret_cast<BYTE*>(image.premultiplied_bgra.data())))) {
+    DecodedImage image{static_cast<int>(width), static_cast<int>(height), {}};
+    image.premultiplied_bgra.resize(static_cast<std::size_t>(width) * height);
+    const UINT stride = width * 4;
+    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height,
+                                     reinterpret_cast<BYTE*>(image.premultiplied_bgra.data())))) {
         return std::nullopt;  // a damaged file fails here, once its pixels are read
     }
     return image;
@@ -85,19 +89,40 @@ IconHandle load_icon_file(const std::filesystem::path& path, int size) {
         LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE)));
 }
 
-std::unique_ptr<PixelBuffer> ScreenGridOverlay::_load_logo_image() const {
+std::unique_ptr<PixelBuffer> draw_scaled_image(const DecodedImage& image, int width, int height,
+                                               Rgb background) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const ComApartment com;
+    const ComPtr<IWICImagingFactory> factory = imaging_factory();
+    ComPtr<IWICBitmap> source;
+    ComPtr<IWICBitmapScaler> scaler;
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(width) * height);
+    const auto stride = [](int pixels) { return static_cast<UINT>(pixels) * 4; };
+    if (!factory ||
+        FAILED(factory->CreateBitmapFromMemory(
+            static_cast<UINT>(image.width), static_cast<UINT>(image.height),
+            GUID_WICPixelFormat32bppPBGRA, stride(image.width),
+            stride(image.width) * static_cast<UINT>(image.height),  // copied, not changed
+            reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(image.premultiplied_bgra.data())),
+            &source)) ||
+        FAILED(factory->CreateBitmapScaler(&scaler)) ||
+        FAILED(scaler->Initialize(source.Get(), static_cast<UINT>(width), static_cast<UINT>(height),
+                                  WICBitmapInterpolationModeFant)) ||
+        FAILED(scaler->CopyPixels(nullptr, stride(width), stride(width) * static_cast<UINT>(height),
+                                  reinterpret_cast<BYTE*>(scaled.data())))) {
+        return nullptr;
+    }
+    auto buffer = std::make_unique<PixelBuffer>();
+    if (!buffer->resize(width, height)) return nullptr;
+    const std::vector<std::uint32_t> pixels = blend_premultiplied_over(scaled, background);
+    std::copy(pixels.begin(), pixels.end(), buffer->pixels());
+    return buffer;
+}
+
+std::optional<DecodedImage> ScreenGridOverlay::_load_logo_image() const {
     std::error_code error;
-    if (!std::filesystem::exists(paths_.mag_glass_path, error)) return nullptr;
-    const std::optional<DecodedImage> image = decode_png_file(paths_.mag_glass_path);
-    if (!image) return nullptr;
-    const int width = static_cast<int>(image->width);
-    const int height = static_cast<int>(image->height);
-    auto logo = std::make_unique<PixelBuffer>();
-    if (!logo->resize(width, height)) return nullptr;
-    const std::vector<std::uint32_t> pixels =
-        blend_premultiplied_over(image->premultiplied_bgra, CONTROL_BG);
-    std::copy(pixels.begin(), pixels.end(), logo->pixels());
-    return logo;
+    if (!std::filesystem::exists(paths_.mag_glass_path, error)) return std::nullopt;
+    return decode_png_file(paths_.mag_glass_path);
 }
 
 void ScreenGridOverlay::_apply_window_icon(HWND window) {

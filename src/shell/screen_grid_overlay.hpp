@@ -40,6 +40,7 @@
 #include "shell/core/program_colors.hpp"
 #include "shell/core/settings_file.hpp"
 #include "shell/pixel_buffer.hpp"
+#include "shell/resource_files.hpp"
 #include "shell/system_messages.hpp"
 #include "shell/win32_handles.hpp"
 #include "shell/window_class.hpp"
@@ -79,6 +80,12 @@ struct ControlWindowLayout {
     SIZE window_size{};        // at the DPI it was measured for
 };
 
+// The About window's content and outer size, with its texts in given fonts.
+struct AboutWindowLayout {
+    AboutLayout content;
+    SIZE window_size{};  // at the DPI it was measured for
+};
+
 class ScreenGridOverlay {
 public:
     using DwmAttribute = std::function<HRESULT(HWND, DWORD attribute, void* value, DWORD size)>;
@@ -106,9 +113,8 @@ public:
     // and one still waiting when the program ends gets its remaining tries then.
     void save_settings();
     void _apply_window_icon(HWND window);
-    // The logo ready to copy to the control window, its transparency already blended over the
-    // window's background; nullptr without one.
-    std::unique_ptr<PixelBuffer> _load_logo_image() const;
+    // The logo at its own size, the size it is shown at 96 DPI; nothing without one.
+    std::optional<DecodedImage> _load_logo_image() const;
     bool closed() const { return !root; }
 
     // Screen overlay.
@@ -160,7 +166,7 @@ public:
     WindowHandle root;
     std::unique_ptr<GridCanvas> canvas;
     WindowHandle controls;
-    std::unique_ptr<PixelBuffer> logo_image;  // shown at the control window's left
+    std::optional<DecodedImage> logo_image;  // shown at the control window's left
     // The control window's buttons, left to right; children of `controls`, which destroys
     // them with itself.
     HWND toggle_button = nullptr;
@@ -179,6 +185,10 @@ public:
 
     // The open About window, or nullptr.
     HWND about_window() const { return about_window_.get(); }
+    // The logo as the control window shows it now, at its DPI; nullptr without one.
+    const PixelBuffer* logo_bitmap() const { return logo_bitmap_.get(); }
+    // The DPI the control window is laid out for.
+    UINT controls_dpi() const { return controls_dpi_; }
     // The tooltip control of the five buttons, or nullptr without one.
     HWND button_tooltips() const { return tooltips_.window(); }
 
@@ -203,11 +213,17 @@ private:
     RegisteredWindowClass overlay_class_;
     RegisteredWindowClass controls_class_;
     RegisteredWindowClass about_class_;
+    UINT controls_dpi_ = kBaseDpi;
     FontHandle button_font_;  // at the control window's DPI
+    std::unique_ptr<PixelBuffer> logo_bitmap_;
     // The About window's own, made when it opens and freed with it: the control window's
     // fonts are made again when its DPI changes, while the About window may be open.
     FontHandle about_text_font_;
     FontHandle about_button_font_;
+    UINT about_dpi_ = kBaseDpi;
+    // Its description and credit line, broken into lines as at 96 DPI, one '\n' between two.
+    std::array<std::wstring, 2> about_lines_;
+    AboutLayout about_layout_;
     CommandQueue commands_;
     ColorDialog color_dialog_;
     PanelLayout panel_layout_;       // where the logo and the buttons are now
@@ -239,6 +255,7 @@ private:
     std::array<HWND, 5> control_buttons() const;  // left to right
     ControlWindowLayout measure_control_window(HFONT font, UINT dpi) const;
     void layout_control_window(std::optional<POINT> new_corner = std::nullopt);
+    void update_logo_bitmap();
     void set_button_text(HWND button, std::string_view text);
     void register_shortcuts();
     // Each button's tooltip: what it does now, and its shortcut.
@@ -246,6 +263,10 @@ private:
     // Runs the command of the control window's button `id` (or of the Enter key on it), after
     // the command that is running, if any.
     void press_button(int id);
+    // The About window's content and outer size at `dpi`, its texts in these fonts.
+    AboutWindowLayout measure_about_window(HFONT text_font, HFONT button_font, UINT dpi) const;
+    void create_about_fonts(UINT dpi);
+    void arrange_about_window(std::optional<POINT> new_corner = std::nullopt);
     void close_about();
     // One timer stands for every pending callback: it is set for the earliest (or killed when
     // none is left), a single call whether a run of callbacks scheduled none or several.

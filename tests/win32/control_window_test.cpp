@@ -48,19 +48,52 @@ SIZE text_extent(HWND button) {
     return size;
 }
 
-// Each button is its text plus 12 pixels left and right and 8 above and below, 8 pixels from
-// the next, starting at `first_left`; the window ends 11 pixels after the last one.
-void expect_button_row(const ScreenGridOverlay& app, int first_left) {
-    int left = first_left;
+// The control window's layout at `dpi` for its buttons' texts as they measure in their fonts
+// and its logo, as the portable layout makes it.
+struct ExpectedControlLayout {
+    PanelLayout panel;
+    std::vector<Box> buttons;  // in the client area
+};
+ExpectedControlLayout expected_control_layout(const ScreenGridOverlay& app, UINT dpi) {
+    std::vector<Size> texts;
     for (HWND button : buttons_of(app)) {
-        const SIZE text = text_extent(button);
-        const RECT box = child_rect(button);
-        EXPECT_EQ(box.left, left) << window_title(button).c_str();
-        EXPECT_EQ(box.right - box.left, text.cx + 24) << window_title(button).c_str();
-        EXPECT_EQ(box.bottom - box.top, text.cy + 16) << window_title(button).c_str();
-        left = box.right + 8;
+        const SIZE extent = text_extent(button);
+        texts.push_back(Size{extent.cx, extent.cy});
     }
-    EXPECT_EQ(client_size(app.controls.get()).cx, left - 8 + 11);
+    const ButtonRowLayout row = layout_button_row(texts, dpi);
+    std::optional<Size> logo;
+    if (app.logo_image) logo = Size{app.logo_image->width, app.logo_image->height};
+    ExpectedControlLayout expected{layout_control_panel(logo, row.size, dpi), {}};
+    for (const Box& button : row.buttons) {
+        expected.buttons.push_back(Box{expected.panel.button_row.left + button.left,
+                                       expected.panel.button_row.top + button.top, button.width,
+                                       button.height});
+    }
+    return expected;
+}
+
+Box box_of(const RECT& rect) {
+    return Box{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Each button where the layout puts it, for its text in the font it was given at `dpi`.
+void expect_buttons_laid_out(const ScreenGridOverlay& app, UINT dpi) {
+    const ExpectedControlLayout expected = expected_control_layout(app, dpi);
+    const std::vector<HWND> buttons = buttons_of(app);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(box_of(child_rect(buttons[i])), expected.buttons[i])
+            << window_title(buttons[i]).c_str() << " at " << dpi;
+    }
+}
+
+// The buttons and the client area as laid out at the control window's DPI.
+void expect_control_layout(const ScreenGridOverlay& app) {
+    const UINT dpi = app.controls_dpi();
+    expect_buttons_laid_out(app, dpi);
+    const SIZE client = client_size(app.controls.get());
+    const Size expected = expected_control_layout(app, dpi).panel.client;
+    EXPECT_EQ(client.cx, expected.width);
+    EXPECT_EQ(client.cy, expected.height);
 }
 
 // A stand-in for the colour dialog that answers with `answer` and remembers what it was asked.
@@ -145,11 +178,13 @@ TEST(ControlWindow, ButtonsAreSizedFromTheirTextsBesideTheLogo) {
     folder.add_resource("MagGlass100.png");
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(app.logo_image);
-    expect_button_row(app, 11 + 100 + 12);
-    EXPECT_EQ(client_size(app.controls.get()).cy, 122);  // the logo is the tallest
-    // The button row is centred beside the logo.
-    const RECT toggle = child_rect(app.toggle_button);
-    EXPECT_EQ(toggle.top, 11 + (100 - (toggle.bottom - toggle.top)) / 2);
+    EXPECT_EQ(app.logo_image->width, 100);
+    EXPECT_EQ(app.logo_image->height, 100);
+    expect_control_layout(app);
+    const Box logo = *expected_control_layout(app, app.controls_dpi()).panel.logo;
+    ASSERT_NE(app.logo_bitmap(), nullptr);
+    EXPECT_EQ(app.logo_bitmap()->width(), logo.width);
+    EXPECT_EQ(app.logo_bitmap()->height(), logo.height);
 }
 
 // A 2 x 2 Windows bitmap file: an image, but not a PNG one.
@@ -174,8 +209,8 @@ TEST(ControlWindow, TheLogoIsLaidOverThePanelColour) {
     AppFolder folder;
     folder.add_resource("MagGlass100.png");
     ScreenGridOverlay app(folder.paths());
-    ASSERT_TRUE(app.logo_image);
-    const HDC dc = app.logo_image->dc();
+    ASSERT_NE(app.logo_bitmap(), nullptr);
+    const HDC dc = app.logo_bitmap()->dc();
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x3D, 0xC6, 0xF5));    // transparent corner
     EXPECT_NE(GetPixel(dc, 85, 85), RGB(0x3D, 0xC6, 0xF5));  // the handle
 }
@@ -195,10 +230,8 @@ TEST(ControlWindow, WithoutALogoOnlyTheButtonRowIsShown) {
         if (!bytes.empty()) folder.write("MagGlass100.png", bytes);
         ScreenGridOverlay app(folder.paths());
         EXPECT_FALSE(app.logo_image) << what;
-        expect_button_row(app, 11);
-        const RECT toggle = child_rect(app.toggle_button);
-        EXPECT_EQ(toggle.top, 11) << what;
-        EXPECT_EQ(client_size(app.controls.get()).cy, toggle.bottom + 11) << what;
+        EXPECT_EQ(app.logo_bitmap(), nullptr) << what;
+        expect_control_layout(app);
     }
 }
 
@@ -212,14 +245,14 @@ TEST(ControlWindow, HideAndShowRelabelTheButtonAndResizeTheWindow) {
     EXPECT_FALSE(app.grid_visible);
     EXPECT_FALSE(IsWindowVisible(app.root.get()));
     EXPECT_EQ(window_title(app.toggle_button), L"Show Grid");
-    expect_button_row(app, 11);
+    expect_control_layout(app);
 
     press(app.toggle_button);
     EXPECT_TRUE(app.grid_visible);
     EXPECT_TRUE(IsWindowVisible(app.root.get()));
     EXPECT_EQ(window_title(app.toggle_button), L"Hide Grid");
     EXPECT_EQ(app.canvas->items().size(), 176u);
-    expect_button_row(app, 11);
+    expect_control_layout(app);
     EXPECT_EQ(folder.read("config.json"), file_before);  // visibility is never saved
 }
 
@@ -348,7 +381,7 @@ TEST(ControlWindow, TenMonitorsWidenTheScreenButton) {
     press(app.screen_button);
     EXPECT_EQ(window_title(app.screen_button), L"Screen: 10");
     EXPECT_GT(child_rect(app.screen_button).right - child_rect(app.screen_button).left, width_at_9);
-    expect_button_row(app, 11);
+    expect_control_layout(app);
 }
 
 TEST(ControlWindow, APressDuringAnotherCommandRunsAfterIt) {
@@ -566,41 +599,68 @@ TEST(ControlWindow, ADpiChangeSizesAndMovesTheWindowInOneStep) {
     EXPECT_EQ(after.bottom - after.top, fitting.bottom - fitting.top);
 }
 
-// Asked for its size at another DPI, the window answers with its buttons' texts measured at that
-// DPI and the frame the system draws there; its paddings and gaps stay as they are in pixels.
-TEST(ControlWindow, ItsSizeAtAnotherDpiGrowsWithItsTextsAndFrame) {
+int font_height(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+    return font.lfHeight;
+}
+
+SIZE frame_of(HWND window) {
+    const RECT outer = window_rect(window);
+    const SIZE client = client_size(window);
+    return SIZE{outer.right - outer.left - client.cx, outer.bottom - outer.top - client.cy};
+}
+
+// Asked for its size at another DPI, the window answers with its content laid out there (its
+// texts in fonts of that DPI) in the frame the system draws there; told of the change, it takes
+// that size and lays its content out so. Wine runs every window at one DPI, so the new DPI
+// here is the message's, not the monitor's: the window's real frame stays the one it has.
+TEST(ControlWindow, AtAnotherDpiItIsLaidOutAndSizedForThatDpi) {
     AppFolder folder;
+    folder.add_resource("MagGlass100.png");
     ScreenGridOverlay app(folder.paths());
     const HWND window = app.controls.get();
-    const RECT now = window_rect(window);
-    const UINT current_dpi = window_dpi(window);
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-    const DWORD extended = static_cast<DWORD>(ex_style(window));
-    for (const UINT dpi : {current_dpi, 120u, 144u, 192u}) {
-        const FontHandle font = create_ui_font(L"Segoe UI Semibold", 10, dpi);
-        const WindowDc dc(window);
-        const SelectionScope selected(dc.get(), font.get());
-        SIZE client{11 - 8 + 11, 0};
-        for (HWND button : buttons_of(app)) {
-            const std::wstring text = window_title(button);
-            SIZE extent{};
-            GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
-            client.cx += extent.cx + 24 + 8;
-            client.cy = 11 + extent.cy + 16 + 11;
-        }
-        const std::optional<SIZE> expected =
-            testing::system_window_size(client, style, extended, dpi);
-        ASSERT_TRUE(expected);
-
+    const UINT current_dpi = app.controls_dpi();
+    const SIZE real_frame = frame_of(window);
+    const RECT at_start = window_rect(window);
+    int previous_frame_height = 0;
+    // Up through the common DPIs, and back.
+    for (const UINT dpi : {current_dpi, 120u, 144u, 192u, current_dpi}) {
+        SCOPED_TRACE(dpi);
         SIZE answer{1, 1};
         EXPECT_TRUE(
             SendMessageW(window, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answer)));
-        EXPECT_EQ(answer.cx, expected->cx) << dpi;
-        EXPECT_EQ(answer.cy, expected->cy) << dpi;
-        if (dpi == current_dpi) {
-            EXPECT_EQ(answer.cx, now.right - now.left);
-            EXPECT_EQ(answer.cy, now.bottom - now.top);
+        const RECT suggested{100, 80, 100 + answer.cx, 80 + answer.cy};
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+
+        EXPECT_EQ(app.controls_dpi(), dpi);
+        EXPECT_EQ(box_of(window_rect(window)), box_of(suggested));
+        for (HWND button : buttons_of(app)) {
+            EXPECT_EQ(font_height(button), -MulDiv(10, static_cast<int>(dpi), 72));
         }
+        expect_buttons_laid_out(app, dpi);
+        const ExpectedControlLayout expected = expected_control_layout(app, dpi);
+        const SIZE frame{answer.cx - expected.panel.client.width,
+                         answer.cy - expected.panel.client.height};
+        if (dpi == current_dpi) {
+            EXPECT_EQ(frame.cx, real_frame.cx);
+            EXPECT_EQ(frame.cy, real_frame.cy);
+            EXPECT_EQ(answer.cx, at_start.right - at_start.left);
+            EXPECT_EQ(answer.cy, at_start.bottom - at_start.top);
+        } else {
+            EXPECT_GT(frame.cy, previous_frame_height);  // the caption grows with the DPI
+        }
+        previous_frame_height = frame.cy;
+
+        // The logo drawn anew at that size: still the logo, its corner the panel's colour.
+        ASSERT_NE(app.logo_bitmap(), nullptr);
+        EXPECT_EQ(app.logo_bitmap()->width(), expected.panel.logo->width);
+        EXPECT_EQ(app.logo_bitmap()->height(), expected.panel.logo->height);
+        const int handle = scale_to_dpi(85, dpi);
+        EXPECT_EQ(GetPixel(app.logo_bitmap()->dc(), 0, 0), RGB(0x3D, 0xC6, 0xF5));
+        EXPECT_NE(GetPixel(app.logo_bitmap()->dc(), handle, handle), RGB(0x3D, 0xC6, 0xF5));
     }
 }
 
