@@ -154,10 +154,9 @@ LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wp
             break;
         case WM_SETFOCUS: SetFocus(GetDlgItem(window, kCloseButtonId)); return 0;
         case WM_GETDPISCALEDSIZE: {
-            // Its content laid out at the new DPI, in fonts of that DPI, in the frame drawn there;
-            // never into another thread's memory (see the control window's).
+            // Its content laid out at the new DPI, in fonts of that DPI, in the frame drawn there.
             const auto new_dpi = static_cast<UINT>(wparam);
-            auto* size = sent_from_another_thread() ? nullptr : plausible_pointer<SIZE>(lparam);
+            SIZE* size = dpi_scaled_size_answer(lparam);
             if (size == nullptr) return FALSE;
             const FontHandle text_font = create_ui_font(kTextFontFamily, kPanelFontPoints, new_dpi);
             const FontHandle button_font =
@@ -166,13 +165,9 @@ LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wp
             return TRUE;
         }
         case WM_DPICHANGED: {
-            // As in the control window: from another thread, the DPI it has where it stands.
-            const bool from_this_thread = !sent_from_another_thread();
-            const auto* suggested = from_this_thread ? plausible_pointer<RECT>(lparam) : nullptr;
-            std::optional<POINT> corner;
-            if (suggested != nullptr) corner = POINT{suggested->left, suggested->top};
-            create_about_fonts(from_this_thread ? HIWORD(wparam) : window_dpi(window));
-            arrange_about_window(corner);
+            const DpiChange change = read_dpi_change(window, wparam, lparam);
+            create_about_fonts(change.dpi);
+            arrange_about_window(change.corner);
             return 0;
         }
         case WM_CLOSE: close_about(); return 0;

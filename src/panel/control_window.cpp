@@ -252,28 +252,19 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
         case WM_GETDPISCALEDSIZE: {
             // The window's size at the new DPI: its content laid out there, with the texts
             // measured in fonts of that DPI, and the frame the system draws there. Told that size,
-            // Windows keeps the window where the user put it. Sent from another thread, the size
-            // would go into that thread's memory: the system then scales the window itself, and
-            // WM_DPICHANGED lays it out.
+            // Windows keeps the window where the user put it.
             const auto new_dpi = static_cast<UINT>(wparam);
-            auto* size = sent_from_another_thread() ? nullptr : plausible_pointer<SIZE>(lparam);
+            SIZE* size = dpi_scaled_size_answer(lparam);
             if (size == nullptr) return FALSE;
             const FontHandle font = create_ui_font(kButtonFontFamily, kPanelFontPoints, new_dpi);
             *size = measure_control_window(font.get(), new_dpi).window_size;
             return TRUE;
         }
         case WM_DPICHANGED: {
-            // The new DPI is the message's, as the window's own is by now. Where the system
-            // suggests a place, the window goes there; sent from another thread (a move made by
-            // another program) the DPI and the suggestion are that thread's: the window is laid
-            // out for the DPI it has where it stands, and stays where it was put.
-            const bool from_this_thread = !sent_from_another_thread();
-            const auto* suggested = from_this_thread ? plausible_pointer<RECT>(lparam) : nullptr;
-            std::optional<POINT> corner;
-            if (suggested != nullptr) corner = POINT{suggested->left, suggested->top};
-            controls_dpi_ = from_this_thread ? HIWORD(wparam) : window_dpi(window);
+            const DpiChange change = read_dpi_change(window, wparam, lparam);
+            controls_dpi_ = change.dpi;
             create_panel_fonts();
-            layout_control_window(corner);
+            layout_control_window(change.corner);
             return 0;
         }
         case WM_SYSCOMMAND:

@@ -1,6 +1,8 @@
 #include "shell/dpi_awareness.hpp"
 
+#include "shell/plausible_address.hpp"
 #include "shell/system_library.hpp"
+#include "shell/system_messages.hpp"
 
 namespace tavrix {
 
@@ -89,6 +91,19 @@ SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
 int system_metric_for_dpi(int index, UINT dpi, const DpiAwareMetrics& metrics) {
     if (metrics.system_metric != nullptr) return metrics.system_metric(index, dpi);
     return GetSystemMetrics(index);
+}
+
+DpiChange read_dpi_change(HWND window, WPARAM wparam, LPARAM lparam) {
+    if (sent_from_another_thread()) return DpiChange{window_dpi(window), std::nullopt};
+    DpiChange change{HIWORD(wparam), std::nullopt};
+    if (const auto* suggested = plausible_pointer<RECT>(lparam)) {
+        change.corner = POINT{suggested->left, suggested->top};
+    }
+    return change;
+}
+
+SIZE* dpi_scaled_size_answer(LPARAM lparam) {
+    return sent_from_another_thread() ? nullptr : plausible_pointer<SIZE>(lparam);
 }
 
 }  // namespace tavrix

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace tavrix {
 
 // Per-monitor awareness through shcore's SetProcessDpiAwareness; only where that function
@@ -45,5 +47,20 @@ SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
 // A GetSystemMetrics value at `dpi` (at the system DPI without the DPI-aware form).
 int system_metric_for_dpi(int index, UINT dpi,
                           const DpiAwareMetrics& metrics = DpiAwareMetrics::of_this_system());
+
+// What a WM_DPICHANGED tells a window: its new DPI (the message's, as the window's own is by
+// now) and the corner the system suggests for it. Sent from another thread (a move made by
+// another program, or a forgery) the parameters are that thread's: the DPI is then the one the
+// window has where it stands, and there is no corner: the window stays where it was put.
+struct DpiChange {
+    UINT dpi = 0;
+    std::optional<POINT> corner;
+};
+DpiChange read_dpi_change(HWND window, WPARAM wparam, LPARAM lparam);
+
+// Where a WM_GETDPISCALEDSIZE wants its answer written; nullptr when sent from another thread,
+// whose pointer leads into that thread's memory (the system then scales the window itself, and
+// WM_DPICHANGED lays it out), or when no SIZE can be there.
+SIZE* dpi_scaled_size_answer(LPARAM lparam);
 
 }  // namespace tavrix

@@ -172,6 +172,36 @@ TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
     EXPECT_FALSE(IsWindow(root));
 }
 
+// A DPI that another program names (its move of a window to a monitor of another DPI, or a
+// forgery) is not taken: both windows stay laid out for the DPI they have where they stand.
+TEST(Controller, ADpiAnotherProgramNamesIsNotTaken) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    app.show_about();
+    const UINT dpi = app.controls_dpi();
+    const UINT other = dpi == 192 ? 96 : 192;
+    const RECT far_away{32767, 32767, 32867, 32817};
+    for (const HWND window : {app.about_window(), app.controls.get()}) {
+        SCOPED_TRACE(window_title(window).c_str());
+        const RECT before = testing::window_rect(window);
+        SIZE asked{1, 1};
+        send_from_another_program(app, window, WM_GETDPISCALEDSIZE, other,
+                                  reinterpret_cast<LPARAM>(&asked));
+        EXPECT_EQ(asked.cx, 1);
+        EXPECT_EQ(asked.cy, 1);
+        // Too small, so that laying it out again shows.
+        SetWindowPos(window, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        send_from_another_program(app, window, WM_DPICHANGED, MAKEWPARAM(other, other),
+                                  reinterpret_cast<LPARAM>(&far_away));
+        const RECT after = testing::window_rect(window);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(after.right, before.right);
+        EXPECT_EQ(after.bottom, before.bottom);
+    }
+    EXPECT_EQ(app.controls_dpi(), dpi);
+}
+
 TEST(Controller, StartCreatesBothWindowsAndTheDefaultSettingsFile) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
