@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "panel/core/panel_layout.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {
@@ -38,38 +39,74 @@ TEST(DpiAwareness, AWindowWithoutADpiTakesTheScreens) {
 
 constexpr DWORD kCaptionedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// Whatever DPI the system runs at, a frame and an icon come at the DPI they are asked for.
+constexpr SIZE kClient{300, 100};
+
+// The client area of a real window of `style` and `ex_style` whose outer size is `outer`, as
+// the system lays its frame out at the window's DPI.
+SIZE client_of_real_window(SIZE outer, DWORD style, DWORD ex_style) {
+    const HWND window = CreateWindowExW(ex_style, L"STATIC", L"", style, 0, 0, outer.cx, outer.cy,
+                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    DestroyWindow(window);
+    return SIZE{client.right, client.bottom};
+}
+
+UINT dpi_of_new_windows() {
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", kCaptionedStyle, 0, 0, 10, 10, nullptr,
+                                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    const UINT dpi = window_dpi(window);
+    DestroyWindow(window);
+    return dpi;
+}
+
+// At the DPI the windows have, the outer size around a client area is that of a real window
+// with that client area; at the other DPIs the frame and the caption grow with the DPI (Wine
+// gives every window the one DPI, so no real window has them here). Icons come at the DPI asked
+// for: 32 and 16 pixels at 96 DPI, scaled as the program's own lengths are.
 TEST(DpiAwareness, FramesAndIconsAtTheDpiAskedFor) {
-    struct Case {
-        UINT dpi;
-        int icon;
-        int small_icon;
-    };
-    int previous_height = 0;
-    for (const Case& at :
-         {Case{96, 32, 16}, Case{120, 40, 20}, Case{144, 48, 24}, Case{192, 64, 32}}) {
-        const std::optional<SIZE> expected =
-            testing::system_window_size(SIZE{300, 100}, kCaptionedStyle, WS_EX_TOPMOST, at.dpi);
-        ASSERT_TRUE(expected);
-        const SIZE size =
-            window_size_for_client(SIZE{300, 100}, kCaptionedStyle, WS_EX_TOPMOST, at.dpi);
-        EXPECT_EQ(size.cx, expected->cx) << at.dpi;
-        EXPECT_EQ(size.cy, expected->cy) << at.dpi;
-        EXPECT_GT(size.cy, previous_height) << at.dpi;  // the caption grows with the DPI
-        previous_height = size.cy;
-        EXPECT_EQ(system_metric_for_dpi(SM_CXICON, at.dpi), at.icon);
-        EXPECT_EQ(system_metric_for_dpi(SM_CXSMICON, at.dpi), at.small_icon);
+    const UINT real_dpi = dpi_of_new_windows();
+    SIZE previous{0, 0};
+    for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+        SCOPED_TRACE(dpi);
+        const SIZE size = window_size_for_client(kClient, kCaptionedStyle, WS_EX_TOPMOST, dpi);
+        if (dpi == real_dpi) {
+            const SIZE client = client_of_real_window(size, kCaptionedStyle, WS_EX_TOPMOST);
+            EXPECT_EQ(client.cx, kClient.cx);
+            EXPECT_EQ(client.cy, kClient.cy);
+        }
+        EXPECT_GE(size.cx, previous.cx);
+        EXPECT_GT(size.cy, previous.cy);  // the caption grows with the DPI
+        previous = size;
+        EXPECT_EQ(system_metric_for_dpi(SM_CXICON, dpi), scale_to_dpi(32, dpi));
+        EXPECT_EQ(system_metric_for_dpi(SM_CXSMICON, dpi), scale_to_dpi(16, dpi));
     }
 }
 
+// Without the DPI-aware forms, whatever DPI is asked for: the frame of a real window, at the
+// system's DPI, and the icon of that DPI.
 TEST(DpiAwareness, WithoutTheDpiAwareFormsFramesAndIconsAreTheSystemDpis) {
     const DpiAwareMetrics none;
-    RECT expected{0, 0, 300, 100};
-    AdjustWindowRectEx(&expected, kCaptionedStyle, FALSE, 0);
-    const SIZE size = window_size_for_client(SIZE{300, 100}, kCaptionedStyle, 0, 192, none);
-    EXPECT_EQ(size.cx, expected.right - expected.left);
-    EXPECT_EQ(size.cy, expected.bottom - expected.top);
-    EXPECT_EQ(system_metric_for_dpi(SM_CXICON, 192, none), GetSystemMetrics(SM_CXICON));
+    const WindowDc screen(nullptr);
+    const auto system_dpi = static_cast<UINT>(GetDeviceCaps(screen.get(), LOGPIXELSY));
+    for (const UINT dpi : {96u, 192u}) {
+        SCOPED_TRACE(dpi);
+        const SIZE size = window_size_for_client(kClient, kCaptionedStyle, 0, dpi, none);
+        const SIZE client = client_of_real_window(size, kCaptionedStyle, 0);
+        EXPECT_EQ(client.cx, kClient.cx);
+        EXPECT_EQ(client.cy, kClient.cy);
+        EXPECT_EQ(system_metric_for_dpi(SM_CXICON, dpi, none), scale_to_dpi(32, system_dpi));
+    }
+}
+
+// The program's lengths at a DPI are rounded as the system's MulDiv rounds them.
+TEST(DpiAwareness, LengthsScaleAsTheSystemScalesThem) {
+    for (const UINT dpi : {72u, 96u, 120u, 144u, 168u, 192u, 240u, 288u}) {
+        for (int length = -400; length <= 400; ++length) {
+            ASSERT_EQ(scale_to_dpi(length, dpi), MulDiv(length, static_cast<int>(dpi), 96))
+                << length << " at " << dpi;
+        }
+    }
 }
 
 TEST(DpiAwareness, PrimaryMonitorDpiIsKnown) {

@@ -170,16 +170,6 @@ inline std::vector<HWND> child_windows(HWND parent) {
     return children;
 }
 
-// The outer size of a window around a `client` area at `dpi`, as the system's own
-// AdjustWindowRectExForDpi reckons it; nothing where the system lacks the function.
-inline std::optional<SIZE> system_window_size(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
-    const auto adjust_for_dpi = DpiAwareMetrics::of_this_system().adjust_window_rect;
-    if (adjust_for_dpi == nullptr) return std::nullopt;
-    RECT frame{0, 0, client.cx, client.cy};
-    adjust_for_dpi(&frame, style, FALSE, ex_style, dpi);
-    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
-}
-
 inline SIZE client_size(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
