@@ -44,7 +44,7 @@ wineserver -k 2>/dev/null || true
 xdotool mousemove 500 500
 start_program '{}'
 measure idle
-wine "$tools/test_taskbar.exe" 303030 48 100 >/dev/null 2>&1 &
+wine "$tools/test_taskbar.exe" 303030 48 insists 100 >/dev/null 2>&1 &
 sleep 2
 measure insisting
 stop_program

@@ -23,6 +23,7 @@ void ScreenGridOverlay::_track_mouse() {
         hovered_cell = cell;
         if (grid_visible) _draw_grid();
     }
+    look_at_foreground();
     schedule(kPointerSampleMs, [this] { _track_mouse(); });
 }
 

@@ -113,6 +113,16 @@ void ScreenGridOverlay::on_foreground_change() {
     on_stacking_change();
 }
 
+void ScreenGridOverlay::look_at_foreground() {
+    // Not every system tells of a change of the foreground window that another program made
+    // (Wine 8 does not): the pointer sampler also looks at it, at no cost of a wake-up of its own.
+    if (!foreground_hook_) return;  // not watching the stacking
+    const HWND foreground = GetForegroundWindow();
+    if (foreground == last_foreground_) return;
+    last_foreground_ = foreground;
+    on_foreground_change();
+}
+
 void ScreenGridOverlay::on_stacking_change() {
     // A window put on top while the foreground changes is put back under the new foreground
     // window as the switch completes: look a moment later.

@@ -134,6 +134,7 @@ public:
     void watch_stacking();
     void unwatch_stacking();
     void on_foreground_change();
+    void look_at_foreground();
     void on_stacking_change();
     void check_stacking();
     // The windows that cover the overlay now; nothing when the system does not list it.
@@ -240,6 +241,7 @@ private:
     CoverWatch cover_watch_;
     Backoff placement_backoff_;
     WinEventHook foreground_hook_;
+    HWND last_foreground_ = nullptr;
     UINT taskbar_created_message_ = 0;
     LibraryHandle dwmapi_;
     // DwmGetWindowAttribute where the system has it.

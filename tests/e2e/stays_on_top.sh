@@ -21,7 +21,7 @@ point_at_d10() {
 }
 point_at_d10
 
-# start_strip HEIGHT [EVERY_MS]: another program's topmost strip along the bottom, which takes
+# start_strip HEIGHT [MODE EVERY_MS [LOG]] (see test_taskbar.cpp): another program's topmost strip along the bottom, which takes
 # the foreground; waits until it is shown.
 start_strip() {
     wine "$E2E_DIST/../test-tools/test_taskbar.exe" 303030 "$@" >/dev/null 2>&1 &
