@@ -2,15 +2,21 @@
 // program's input while it is open.
 #include <gtest/gtest.h>
 
+#include "panel/core/panel_texts.hpp"
+#include "panel/panel_widgets.hpp"
+#include "shell/dpi_awareness.hpp"
+#include "shell/wide_text.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {
 namespace {
 
 using testing::AppFolder;
+using testing::box_of;
 using testing::child_rect;
 using testing::client_size;
 using testing::ex_style;
+using testing::font_height;
 using testing::press;
 using testing::pump_until;
 using testing::window_rect;
@@ -34,6 +40,63 @@ POINT client_origin(HWND window) {
     return origin;
 }
 
+// The size of `lines`, one below the other, in the font of `control`.
+Size lines_in_font_of(HWND control, const std::vector<std::string_view>& lines) {
+    const WindowDc dc(control);
+    const SelectionScope selected(dc.get(),
+                                  reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    Size size{0, static_cast<int>(lines.size()) * metrics.tmHeight};
+    for (const std::string_view line : lines) {
+        const std::wstring text = wide(line);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+        size.width = std::max(size.width, static_cast<int>(extent.cx));
+    }
+    return size;
+}
+
+// `text` broken into lines where it breaks at 96 DPI: at 300 pixels in the text font there.
+std::vector<std::string_view> lines_at_96_dpi(std::string_view text) {
+    const FontHandle font = create_ui_font(L"Segoe UI", 10, 96);
+    const WindowDc dc(nullptr);
+    const SelectionScope selected(dc.get(), font.get());
+    return wrap_words(text, 300, [&dc](std::string_view line) {
+        const std::wstring wide_line = wide(line);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc.get(), wide_line.c_str(), static_cast<int>(wide_line.size()),
+                              &extent);
+        return static_cast<int>(extent.cx);
+    });
+}
+
+// Its texts in the lines they have at 96 DPI, in the fonts its controls have at `dpi`, laid out
+// as the portable layout lays them out there; the client area too where the window really has
+// that DPI.
+void expect_about_layout(HWND about, UINT dpi) {
+    const std::vector<HWND> children = testing::child_windows(about);
+    ASSERT_EQ(children.size(), 3u);
+    for (HWND child : children) {
+        EXPECT_EQ(font_height(child), -MulDiv(10, static_cast<int>(dpi), 72))
+            << window_title(child).c_str();
+    }
+    EXPECT_EQ(window_title(children[0]), wide(kAboutDescription));
+    EXPECT_EQ(window_title(children[1]), wide(kAboutCredit));
+    const Size description = lines_in_font_of(children[0], lines_at_96_dpi(kAboutDescription));
+    const Size credit = lines_in_font_of(children[1], lines_at_96_dpi(kAboutCredit));
+    const Size close = lines_in_font_of(children[2], {"Close"});
+    const AboutLayout expected = layout_about_window(description, credit, close, dpi);
+    EXPECT_EQ(box_of(child_rect(children[0])), expected.description);
+    EXPECT_EQ(box_of(child_rect(children[1])), expected.credit);
+    EXPECT_EQ(box_of(child_rect(children[2])), expected.close_button);
+    if (dpi == window_dpi(about)) {
+        const SIZE client = client_size(about);
+        EXPECT_EQ(client.cx, expected.client.width);
+        EXPECT_EQ(client.cy, expected.client.height);
+    }
+}
+
 TEST(AboutWindow, ShowsTheDescriptionTheCreditAndACloseButton) {
     AppFolder folder;
     folder.add_resource("favicon.ico");
@@ -54,20 +117,29 @@ TEST(AboutWindow, ShowsTheDescriptionTheCreditAndACloseButton) {
     EXPECT_FALSE(window_title(children[1]).empty());
     EXPECT_EQ(window_title(children[2]), L"Close");
 
-    // Both texts wrap at 300 pixels; the frame's border and padding make 15 pixels a side.
-    const RECT description = child_rect(children[0]);
-    const RECT credit = child_rect(children[1]);
-    const RECT close = child_rect(children[2]);
-    EXPECT_EQ(description.left, 15);
-    EXPECT_EQ(description.top, 15);
-    EXPECT_LE(description.right - description.left, 300);
-    EXPECT_GT(description.bottom - description.top, 2 * (close.bottom - close.top - 12));
-    EXPECT_EQ(credit.left, 15);
-    EXPECT_EQ(credit.top, description.bottom + 10);
-    EXPECT_EQ(close.top, credit.bottom + 10 + 4);
-    const SIZE client = client_size(about);
-    EXPECT_EQ(close.right, client.cx - 15);  // aligned right
-    EXPECT_EQ(client.cy, close.bottom + 15);
+    EXPECT_EQ(GetWindowLongPtrW(children[0], GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
+    EXPECT_GT(lines_at_96_dpi(kAboutDescription).size(), 1u);
+    expect_about_layout(about, app.controls_dpi());
+}
+
+// Told of another DPI, it is laid out for it in fonts of that DPI, its texts keeping the lines
+// they have at 96 DPI, and takes the size it answers when asked for its size there. (Wine runs
+// every window at one DPI: the new DPI here is the message's alone.)
+TEST(AboutWindow, AtAnotherDpiItKeepsItsLinesAndIsLaidOutForThatDpi) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    press(app.about_button);
+    const HWND about = app.about_window();
+    ASSERT_NE(about, nullptr);
+    const RECT at_start = window_rect(about);
+    for (const UINT dpi : {120u, 144u, 192u, app.controls_dpi()}) {
+        SCOPED_TRACE(dpi);
+        const RECT suggested = testing::tell_of_new_dpi(about, dpi, POINT{200, 150});
+        EXPECT_EQ(box_of(window_rect(about)), box_of(suggested));
+        expect_about_layout(about, dpi);
+    }
+    EXPECT_EQ(box_of(window_rect(about)).width, box_of(at_start).width);
+    EXPECT_EQ(box_of(window_rect(about)).height, box_of(at_start).height);
 }
 
 TEST(AboutWindow, OpensBesideTheControlWindowWhereverThatIs) {
@@ -79,9 +151,10 @@ TEST(AboutWindow, OpensBesideTheControlWindowWhereverThatIs) {
         press(app.about_button);
         ASSERT_NE(app.about_window(), nullptr);
         const POINT inner = client_origin(app.controls.get());
+        const Point expected = about_window_position(Point{inner.x, inner.y}, app.controls_dpi());
         const RECT outer = window_rect(app.about_window());
-        EXPECT_EQ(outer.left, inner.x + 20) << place.x;
-        EXPECT_EQ(outer.top, inner.y + 60) << place.y;
+        EXPECT_EQ(outer.left, expected.x) << place.x;
+        EXPECT_EQ(outer.top, expected.y) << place.y;
         SendMessageW(app.about_window(), WM_CLOSE, 0, 0);
     }
 }

@@ -14,9 +14,11 @@ namespace tavrix {
 namespace {
 
 using testing::AppFolder;
+using testing::box_of;
 using testing::child_rect;
 using testing::client_size;
 using testing::ex_style;
+using testing::font_height;
 using testing::post_press;
 using testing::press;
 using testing::pump_for;
@@ -70,10 +72,6 @@ ExpectedControlLayout expected_control_layout(const ScreenGridOverlay& app, UINT
                                        button.height});
     }
     return expected;
-}
-
-Box box_of(const RECT& rect) {
-    return Box{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 // Each button where the layout puts it, for its text in the font it was given at `dpi`.
@@ -599,13 +597,6 @@ TEST(ControlWindow, ADpiChangeSizesAndMovesTheWindowInOneStep) {
     EXPECT_EQ(after.bottom - after.top, fitting.bottom - fitting.top);
 }
 
-int font_height(HWND control) {
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font),
-               &font);
-    return font.lfHeight;
-}
-
 SIZE frame_of(HWND window) {
     const RECT outer = window_rect(window);
     const SIZE client = client_size(window);
@@ -628,12 +619,8 @@ TEST(ControlWindow, AtAnotherDpiItIsLaidOutAndSizedForThatDpi) {
     // Up through the common DPIs, and back.
     for (const UINT dpi : {current_dpi, 120u, 144u, 192u, current_dpi}) {
         SCOPED_TRACE(dpi);
-        SIZE answer{1, 1};
-        EXPECT_TRUE(
-            SendMessageW(window, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answer)));
-        const RECT suggested{100, 80, 100 + answer.cx, 80 + answer.cy};
-        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                     reinterpret_cast<LPARAM>(&suggested));
+        const RECT suggested = testing::tell_of_new_dpi(window, dpi, POINT{100, 80});
+        const SIZE answer{suggested.right - suggested.left, suggested.bottom - suggested.top};
 
         EXPECT_EQ(app.controls_dpi(), dpi);
         EXPECT_EQ(box_of(window_rect(window)), box_of(suggested));

@@ -170,6 +170,29 @@ inline std::vector<HWND> child_windows(HWND parent) {
     return children;
 }
 
+inline Box box_of(const RECT& rect) {
+    return Box{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The height of the font a control draws with (negative: the height of its characters).
+inline int font_height(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+    return font.lfHeight;
+}
+
+// What the system does as it moves `window` onto a monitor of `dpi`: it asks the window for its
+// size there, then tells it of the new DPI with a place of that size at `corner`, which this
+// returns. (Wine runs every window at one DPI: the window's own DPI stays what it was.)
+inline RECT tell_of_new_dpi(HWND window, UINT dpi, POINT corner) {
+    SIZE answer{1, 1};
+    EXPECT_TRUE(SendMessageW(window, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answer)));
+    const RECT suggested{corner.x, corner.y, corner.x + answer.cx, corner.y + answer.cy};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    return suggested;
+}
+
 inline SIZE client_size(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
