@@ -1,7 +1,7 @@
 // The structure a message's LPARAM points to, checked only as far as an address can be: any
 // program can post or send any message to a window, with any LPARAM. The check refuses null,
 // the lowest 64 KB, addresses past the highest application address and misaligned ones; it
-// cannot tell who sent the message.
+// cannot tell who sent the message (system_messages.hpp tells the system's from others').
 #pragma once
 
 #include <windows.h>
