@@ -1,7 +1,11 @@
 // The control window: a small captioned window 20 pixels in from the primary monitor's corner,
 // with the logo and five flat buttons in a bordered panel, and the commands behind them. Its
 // close box, the Exit button and the Escape key end the program.
+#include <algorithm>
+
 #include "panel/core/panel_texts.hpp"
+#include "panel/core/shortcut_choice.hpp"
+#include "panel/keyboard_layouts.hpp"
 #include "panel/panel_widgets.hpp"
 #include "shell/core/settings.hpp"
 #include "shell/dpi_awareness.hpp"
@@ -22,6 +26,24 @@ enum ButtonId : int {
     kAboutButtonId,
     kExitButtonId,
 };
+
+// The commands that have a shortcut, in the order they are given theirs (the first of two that
+// the settings give the same keys has them). The command's id is its shortcut's id.
+struct CommandShortcut {
+    int id;
+    std::string_view setting_key;
+    Shortcut fallback;  // without the setting
+};
+constexpr std::array<CommandShortcut, 2> kCommandShortcuts{{
+    {kToggleButtonId, kToggleGridShortcutKey, kToggleGridShortcut},
+    {kScreenButtonId, kChangeScreenShortcutKey, kChangeScreenShortcut},
+}};
+
+bool has_shortcut(int command_id) {
+    return std::any_of(
+        kCommandShortcuts.begin(), kCommandShortcuts.end(),
+        [command_id](const CommandShortcut& command) { return command.id == command_id; });
+}
 
 }  // namespace
 
@@ -53,29 +75,31 @@ void ScreenGridOverlay::create_control_window() {
 }
 
 void ScreenGridOverlay::register_shortcuts() {
-    using Status = ShortcutState::Status;
-    // The button's id is its shortcut's id. A shortcut the other button has already is not
-    // asked for again: the system would refuse it as if another program held it.
-    const auto set_up = [this](int id, std::string_view key, const Shortcut& fallback,
-                               GlobalShortcut& hotkey, const ShortcutState& other) {
-        const std::optional<Shortcut> wanted = shortcut_setting(config, key, fallback);
-        if (!wanted) return ShortcutState{};
-        if (other.status == Status::working && other.shortcut == *wanted) {
-            return ShortcutState{Status::repeated, *wanted};
-        }
-        hotkey = GlobalShortcut(controls.get(), id, *wanted);
-        return ShortcutState{hotkey.registered() ? Status::working : Status::taken, *wanted};
-    };
-    toggle_shortcut_ = set_up(kToggleButtonId, kToggleGridShortcutKey, kToggleGridShortcut,
-                              toggle_hotkey_, ShortcutState{});
-    screen_shortcut_ = set_up(kScreenButtonId, kChangeScreenShortcutKey, kChangeScreenShortcut,
-                              screen_hotkey_, toggle_shortcut_);
+    std::vector<std::optional<Shortcut>> wanted;
+    for (const CommandShortcut& command : kCommandShortcuts) {
+        wanted.push_back(shortcut_setting(config, command.setting_key, command.fallback));
+    }
+    hotkeys_.clear();
+    hotkeys_.resize(kCommandShortcuts.size());
+    shortcuts_ = settle_shortcuts(
+        wanted, typed_on_installed_layouts, [this](std::size_t index, const Shortcut& shortcut) {
+            hotkeys_[index] = GlobalShortcut(controls.get(), kCommandShortcuts[index].id, shortcut);
+            return hotkeys_[index].registered();
+        });
+}
+
+ShortcutState ScreenGridOverlay::shortcut_state(int command_id) const {
+    for (std::size_t index = 0; index < shortcuts_.size(); ++index) {
+        if (kCommandShortcuts[index].id == command_id) return shortcuts_[index];
+    }
+    return {};
 }
 
 void ScreenGridOverlay::update_tooltips() {
-    tooltips_.set(toggle_button, button_tooltip(toggle_button_tip(grid_visible), toggle_shortcut_));
+    tooltips_.set(toggle_button,
+                  button_tooltip(toggle_button_tip(grid_visible), shortcut_state(kToggleButtonId)));
     tooltips_.set(color_button, button_tooltip(kChangeColourTip));
-    tooltips_.set(screen_button, button_tooltip(kScreenTip, screen_shortcut_));
+    tooltips_.set(screen_button, button_tooltip(kScreenTip, shortcut_state(kScreenButtonId)));
     tooltips_.set(about_button, button_tooltip(kAboutTip));
     tooltips_.set(exit_button, button_tooltip(kExitTip));
 }
@@ -158,19 +182,33 @@ std::string ScreenGridOverlay::_monitor_button_text() const {
 }
 
 void ScreenGridOverlay::press_button(int id) {
-    commands_.run_or_defer([this, id] {
-        // A press counts while the control window takes input: not once the program has
-        // ended, nor while the About window or the colour dialog holds the input.
-        if (closed() || !controls || !IsWindowEnabled(controls.get())) return;
-        switch (id) {
-            case kToggleButtonId: toggle_grid(); break;
-            case kColorButtonId: change_grid_color(); break;
-            case kScreenButtonId: change_screen(); break;
-            case kAboutButtonId: show_about(); break;
-            case kExitButtonId: _close_app(); break;
-            default: break;
-        }
-    });
+    commands_.run_or_defer([this, id] { run_command(id); });
+}
+
+void ScreenGridOverlay::press_shortcut(int id) {
+    commands_.run_or_defer_once(id, [this, id] { run_command(id); });
+}
+
+void ScreenGridOverlay::run_command(int id) {
+    // A press counts while the control window takes input: not once the program has ended,
+    // nor while the About window or the colour dialog holds the input.
+    if (closed() || !controls || !IsWindowEnabled(controls.get())) return;
+    switch (id) {
+        case kToggleButtonId: toggle_grid(); break;
+        case kColorButtonId: change_grid_color(); break;
+        case kScreenButtonId: change_screen(); break;
+        case kAboutButtonId: show_about(); break;
+        case kExitButtonId: _close_app(); break;
+        default: break;
+    }
+    paint_windows();
+}
+
+void ScreenGridOverlay::paint_windows() {
+    // Commands that waited run one after another without a turn of the event loop, which
+    // paints only once no other message is left.
+    if (controls) RedrawWindow(controls.get(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (root) UpdateWindow(root.get());
 }
 
 void ScreenGridOverlay::toggle_grid() {
@@ -272,18 +310,15 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             if ((wparam & 0xFFF0) == SC_CLOSE && !IsWindowEnabled(window)) return 0;
             break;
         case WM_HOTKEY: {
-            // A shortcut is a press of its button, whose id it has: taken as a press then
-            // would be (nothing while the About window is open, after the colour dialog while
-            // that is open).
+            // A shortcut is a press of its command's button, whose id it has: taken as a press
+            // then would be (nothing while the About window is open, after the colour dialog
+            // while that is open).
             const int id = static_cast<int>(wparam);
-            if (id == kToggleButtonId || id == kScreenButtonId) press_button(id);
+            if (has_shortcut(id)) press_shortcut(id);
             return 0;
         }
         case WM_CLOSE: _close_app(); return 0;
-        case WM_DESTROY:
-            toggle_hotkey_.reset();
-            screen_hotkey_.reset();
-            break;
+        case WM_DESTROY: hotkeys_.clear(); break;
         case WM_NCDESTROY:
             controls.release();
             toggle_button = color_button = screen_button = about_button = exit_button = nullptr;

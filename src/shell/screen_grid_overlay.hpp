@@ -231,12 +231,11 @@ private:
     HWND focused_button_ = nullptr;  // given the focus again when the control window gets it
     WindowHandle about_window_;
     ButtonTooltips tooltips_;
-    // The shortcuts of the toggle and screen buttons, which work from any program; registered
-    // for the control window, released when it goes.
-    ShortcutState toggle_shortcut_;
-    ShortcutState screen_shortcut_;
-    GlobalShortcut toggle_hotkey_;
-    GlobalShortcut screen_hotkey_;
+    // The shortcuts of the commands that have one (control_window.cpp lists them), which work
+    // from any program: what became of each, and those the system gave, registered for the
+    // control window and released when it goes.
+    std::vector<ShortcutState> shortcuts_;
+    std::vector<GlobalShortcut> hotkeys_;
     // Keeping the overlay in sight, and in its place, without fighting.
     CoverWatch cover_watch_;
     Backoff placement_backoff_;
@@ -260,11 +259,17 @@ private:
     void update_logo_bitmap();
     void set_button_text(HWND button, std::string_view text);
     void register_shortcuts();
+    ShortcutState shortcut_state(int command_id) const;  // "off" for a command without one
     // Each button's tooltip: what it does now, and its shortcut.
     void update_tooltips();
     // Runs the command of the control window's button `id` (or of the Enter key on it), after
     // the command that is running, if any.
     void press_button(int id);
+    // The same for a press of the shortcut of command `id`, unless one waits already.
+    void press_shortcut(int id);
+    // Runs command `id` now, and paints what it changed.
+    void run_command(int id);
+    void paint_windows();
     // The About window's content and outer size at `dpi`, its texts in these fonts.
     AboutWindowLayout measure_about_window(HFONT text_font, HFONT button_font, UINT dpi) const;
     void create_about_fonts(UINT dpi);

@@ -46,5 +46,34 @@ TEST(CommandQueue, ACommandStartedInsideAnotherRunsAfterIt) {
     EXPECT_EQ(order.back(), "later");
 }
 
+TEST(CommandQueue, AtMostOneWaitingCommandOfAKind) {
+    constexpr int kScreen = 1;
+    constexpr int kToggle = 2;
+    CommandQueue queue;
+    std::vector<std::string> order;
+    queue.run_or_defer([&] {
+        order.push_back("dialog begins");
+        for (int i = 0; i < 100; ++i) {
+            queue.run_or_defer_once(kScreen, [&] {
+                order.push_back("screen");
+                // No screen command waits now: this one does, once.
+                queue.run_or_defer_once(kScreen, [&] { order.push_back("screen again"); });
+                queue.run_or_defer_once(kScreen, [&] { order.push_back("screen thrice"); });
+            });
+            queue.run_or_defer_once(kToggle, [&] { order.push_back("toggle"); });
+        }
+        queue.run_or_defer([&] { order.push_back("button"); });  // a button's press is no kind
+        queue.run_or_defer([&] { order.push_back("button"); });
+        order.push_back("dialog ends");
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"dialog begins", "dialog ends", "screen", "toggle",
+                                               "button", "button", "screen again"}));
+    EXPECT_FALSE(queue.running());
+    // Nothing is running: each runs at once.
+    queue.run_or_defer_once(kScreen, [&] { order.push_back("later"); });
+    queue.run_or_defer_once(kScreen, [&] { order.push_back("later still"); });
+    EXPECT_EQ(order.back(), "later still");
+}
+
 }  // namespace
 }  // namespace tavrix

@@ -33,6 +33,8 @@ TEST(ShortcutText, EveryAcceptedFormAndHowTheTooltipWritesIt) {
         {"Ctrl+F1", {kCtrlModifier, 0x70}, "Ctrl+F1"},
         {"Ctrl+f9", {kCtrlModifier, 0x78}, "Ctrl+F9"},
         {"Ctrl+F10", {kCtrlModifier, 0x79}, "Ctrl+F10"},
+        {"Ctrl+F11", {kCtrlModifier, 0x7A}, "Ctrl+F11"},
+        {"Ctrl+F13", {kCtrlModifier, 0x7C}, "Ctrl+F13"},
         {"Ctrl+F24", {kCtrlModifier, 0x87}, "Ctrl+F24"},
         {"Ctrl+Space", {kCtrlModifier, 0x20}, "Ctrl+Space"},
         {"ctrl+alt+pageup", {kCtrlModifier | kAltModifier, 0x21}, "Ctrl+Alt+PageUp"},
@@ -61,11 +63,13 @@ TEST(ShortcutText, EveryAcceptedFormAndHowTheTooltipWritesIt) {
     }
 }
 
-TEST(ShortcutText, EveryLetterDigitAndFunctionKeyReadsBackFromItsText) {
+TEST(ShortcutText, EveryLetterDigitAndFunctionKeyButF12ReadsBackFromItsText) {
     std::vector<std::string> keys;
     for (char c = 'A'; c <= 'Z'; ++c) keys.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) keys.emplace_back(1, c);
-    for (int f = 1; f <= 24; ++f) keys.push_back(std::string("F").append(std::to_string(f)));
+    for (int f = 1; f <= 24; ++f) {
+        if (f != 12) keys.push_back(std::string("F").append(std::to_string(f)));
+    }
     std::vector<unsigned> codes;
     for (const std::string& key : keys) {
         const std::string text = std::string("Alt+").append(key);
@@ -94,6 +98,8 @@ TEST(ShortcutText, RefusedForms) {
         "Ctrl+Alt+G+Shift",    // a modifier after the key
         "Ctrl+F0",             // no such function key
         "Ctrl+F25",            // no such function key
+        "Ctrl+F12",            // kept by Windows for debuggers
+        "Ctrl+Alt+Shift+f12",  // with any modifiers
         "Ctrl+F01",            // a leading zero
         "Ctrl+F1x",            // not a function key
         "Ctrl+Foo",            // an unknown key
@@ -124,6 +130,7 @@ TEST(ShortcutSetting, AbsentOrUnreadableGivesTheDefaultAndEmptyTurnsItOff) {
         {R"({"toggle_grid_hotkey": " "})", fallback},
         {R"({"toggle_grid_hotkey": "Ctrl+Nothing"})", fallback},
         {R"({"toggle_grid_hotkey": "G"})", fallback},
+        {R"({"toggle_grid_hotkey": "Ctrl+F12"})", fallback},
         {R"({"toggle_grid_hotkey": "Ctrl+Ctrl+G"})", fallback},
         {R"({"toggle_grid_hotkey": null})", fallback},
         {R"({"toggle_grid_hotkey": false})", fallback},
@@ -156,6 +163,8 @@ TEST(ButtonTooltip, SaysWhatTheButtonDoesAndWhatBecameOfItsShortcut) {
          "Hide the grid (Ctrl+Alt+Shift+G is used by another program)"},
         {{Status::repeated, kToggleGridShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G is already another button's shortcut)"},
+        {{Status::types_character, kChangeScreenShortcut},
+         "Hide the grid (Ctrl+Alt+Shift+S types a character on this keyboard)"},
         {{Status::off, kToggleGridShortcut}, "Hide the grid"},
     };
     for (const auto& c : cases) EXPECT_EQ(button_tooltip(kHideGridTip, c.shortcut), c.tip);

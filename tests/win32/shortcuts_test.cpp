@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "panel/keyboard_layouts.hpp"
 #include "shell/core/settings.hpp"
 #include "test_support.hpp"
 
@@ -164,6 +165,13 @@ TEST(Shortcuts, TheSettingsChooseOtherKeysOrTurnThemOff) {
          L"Move the grid to the next screen (Ctrl+Alt+Shift+S)",
          {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}},
          {{MOD_CONTROL, 'G'}}},
+        // Shift+A types "A": not taken, the keys left to the keyboard. F12 is not a shortcut's
+        // key: the default serves.
+        {R"({"toggle_grid_hotkey": "Shift+A", "change_screen_hotkey": "Ctrl+F12"})",
+         L"Hide the grid (Shift+A types a character on this keyboard)",
+         L"Move the grid to the next screen (Ctrl+Alt+Shift+S)",
+         {{kCtrlAltShift, 'S'}},
+         {{MOD_SHIFT, 'A'}, {kCtrlAltShift, 'G'}}},
         // The same keys for both: the toggle has them.
         {R"({"toggle_grid_hotkey": "Alt+F8", "change_screen_hotkey": "alt+F8"})",
          L"Hide the grid (Alt+F8)",
@@ -226,20 +234,23 @@ TEST(Shortcuts, AShortcutPressesItsButton) {
     EXPECT_EQ(app.about_window(), nullptr);
 }
 
-TEST(Shortcuts, OneAfterAnotherInABurst) {
+TEST(Shortcuts, EachPressRunsWhenNoneWaits) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     app.monitors = kThreeMonitors;
-    for (int i = 0; i < 5; ++i) post_shortcut(app, app.toggle_button);
+    press(app.toggle_button);  // hidden: moving the overlay lets no other event run meanwhile
     post_shortcut(app, app.screen_button);
     post_shortcut(app, app.screen_button);
+    handle_waiting_messages(app);
+    EXPECT_EQ(app.current_monitor_index, 2u);
+    EXPECT_EQ(window_title(app.screen_button), L"Screen: 3");
+    EXPECT_NE(folder.read("config.json").find("\"monitor_index\": 2"), std::string::npos);
+    post_shortcut(app, app.toggle_button);
+    post_shortcut(app, app.toggle_button);
     handle_waiting_messages(app);
     EXPECT_FALSE(app.grid_visible);
     EXPECT_FALSE(IsWindowVisible(app.root.get()));
     EXPECT_EQ(window_title(app.toggle_button), L"Show Grid");
-    EXPECT_EQ(app.current_monitor_index, 2u);
-    EXPECT_EQ(window_title(app.screen_button), L"Screen: 3");
-    EXPECT_NE(folder.read("config.json").find("\"monitor_index\": 2"), std::string::npos);
 }
 
 TEST(Shortcuts, IgnoredWhileTheAboutWindowIsOpen) {
@@ -260,21 +271,71 @@ TEST(Shortcuts, IgnoredWhileTheAboutWindowIsOpen) {
     EXPECT_TRUE(pump_until(app, [&app] { return !app.grid_visible; }));
 }
 
-TEST(Shortcuts, WhileTheColourDialogIsOpenTheyWaitForItAsAPressWould) {
+// A window or control whose content waits to be painted.
+bool waits_for_paint(HWND window) { return GetUpdateRect(window, nullptr, FALSE) != FALSE; }
+
+TEST(Shortcuts, WhileTheColourDialogIsOpenOnePressOfEachWaitsForIt) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    bool hidden_while_open = false;
+    app.monitors = kThreeMonitors;
+    bool changed_while_open = false;
     app.choose_color = [&](HWND owner, Rgb) {
         EnableWindow(owner, FALSE);  // as the system's modal dialog does
-        post_shortcut(app, app.toggle_button);
+        for (int i = 0; i < 100; ++i) {
+            post_shortcut(app, app.toggle_button);
+            post_shortcut(app, app.screen_button);
+        }
         handle_waiting_messages(app);  // as the dialog's own message loop would
-        hidden_while_open = !app.grid_visible;
+        changed_while_open = !app.grid_visible || app.current_monitor_index != 0;
         EnableWindow(owner, TRUE);
         return std::optional<Rgb>();
     };
     press(app.color_button);
-    EXPECT_FALSE(hidden_while_open);
+    EXPECT_FALSE(changed_while_open);
+    // Once each, after the dialog, as a press then would.
     EXPECT_FALSE(app.grid_visible);
+    EXPECT_EQ(window_title(app.toggle_button), L"Show Grid");
+    EXPECT_EQ(app.current_monitor_index, 1u);
+    EXPECT_EQ(window_title(app.screen_button), L"Screen: 2");
+    // Painted as the commands ran, before the event loop has had a turn.
+    EXPECT_FALSE(waits_for_paint(app.controls.get()));
+    for (HWND button : testing::child_windows(app.controls.get())) {
+        EXPECT_FALSE(waits_for_paint(button)) << window_title(button);
+    }
+    handle_waiting_messages(app);
+    EXPECT_EQ(app.current_monitor_index, 1u);
+}
+
+TEST(KeyboardLayouts, WhatTheInstalledLayoutTypesUnderWine) {
+    // Wine lists one layout, the X server's (US English here). Like Windows it types the letter
+    // for Alt with a letter, which reaches a program as a menu's key; unlike Windows it never
+    // types a character with Ctrl and Alt together, so AltGr characters cannot be seen here.
+    const std::vector<HKL> layouts = installed_keyboard_layouts();
+    ASSERT_FALSE(layouts.empty());
+    EXPECT_EQ(translate_key(layouts[0], kShiftModifier, 'A').text, u"A");
+    EXPECT_EQ(translate_key(layouts[0], kAltModifier, 'A').text, u"a");
+    EXPECT_EQ(translate_key(layouts[0], kCtrlModifier, 'A').text, u"\u0001");
+    EXPECT_EQ(translate_key(layouts[0], kCtrlModifier, VK_F7).text, u"");
+    const struct {
+        const char* shortcut;
+        bool types_character;
+    } cases[] = {
+        {"Shift+A", true},
+        {"Shift+1", true},
+        {"Ctrl+Space", true},
+        {"Ctrl+A", false},
+        {"Alt+A", false},
+        {"Alt+Shift+A", false},
+        {"Shift+Win+A", false},
+        {"Ctrl+Alt+Shift+S", false},
+        {"Ctrl+Alt+Shift+G", false},
+        {"Ctrl+F7", false},
+        {"Shift+Enter", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed_on_installed_layouts(*parse_shortcut(c.shortcut)), c.types_character)
+            << c.shortcut;
+    }
 }
 
 }  // namespace

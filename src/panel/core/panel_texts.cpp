@@ -26,6 +26,9 @@ std::string button_tooltip(std::string_view action, const ShortcutState& shortcu
         case ShortcutState::Status::repeated:
             tip += " (" + keys + " is already another button's shortcut)";
             break;
+        case ShortcutState::Status::types_character:
+            tip += " (" + keys + " types a character on this keyboard)";
+            break;
     }
     return tip;
 }

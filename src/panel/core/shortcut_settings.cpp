@@ -42,6 +42,7 @@ constexpr std::array<NamedPart, 17> kNamedKeys{{
 
 constexpr unsigned kF1 = 0x70;  // F1 to F24 follow one another
 constexpr unsigned kFunctionKeys = 24;
+constexpr unsigned kDebuggerKey = kF1 + 11;  // F12: RegisterHotKey must not be given it
 
 char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -78,7 +79,8 @@ std::optional<unsigned> key_of(std::string_view part) {
             if (digit < '0' || digit > '9') return std::nullopt;
             number = number * 10 + static_cast<unsigned>(digit - '0');
         }
-        if (number <= kFunctionKeys) return kF1 + number - 1;
+        const unsigned code = kF1 + number - 1;
+        if (number <= kFunctionKeys && code != kDebuggerKey) return code;
         return std::nullopt;
     }
     for (const NamedPart& key : kNamedKeys) {

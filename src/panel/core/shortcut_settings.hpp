@@ -1,9 +1,9 @@
-// The system-wide shortcuts of the Hide Grid / Show Grid and Screen buttons, as the settings
-// file and the tooltips write them: modifiers joined by "+", then one key, such as
-// "Ctrl+Alt+Shift+G".
+// The system-wide shortcuts of the program's commands, as the settings file and the tooltips
+// write them: modifiers joined by "+", then one key, such as "Ctrl+Alt+Shift+G".
 //
 // Reading: the modifiers Ctrl, Alt, Shift and Win in any order and letter case, each at most
-// once, at least one of them, then the key: a letter, a digit, F1 to F24, or one of the named
+// once, at least one of them, then the key: a letter, a digit, F1 to F24 but F12 (which Windows
+// keeps for debuggers, whatever the modifiers), or one of the named
 // keys (Space, Enter, Tab, Backspace, Escape, Insert, Delete, Home, End, PageUp, PageDown, Left,
 // Right, Up, Down, Pause, PrintScreen), in any letter case; spaces around the parts are
 // allowed. Writing: the modifiers in the order Ctrl, Alt, Shift, Win, the key's name as above.
@@ -33,13 +33,14 @@ struct Shortcut {
     friend bool operator==(const Shortcut&, const Shortcut&) = default;
 };
 
-// What became of a button's shortcut when the program set it up.
+// What became of a command's shortcut when the program set it up.
 struct ShortcutState {
     enum class Status {
-        off,       // turned off in the settings
-        working,   // it works from any program
-        taken,     // another program holds it
-        repeated,  // the settings name it for the other button too, which has it
+        off,              // turned off in the settings
+        working,          // it works from any program
+        taken,            // another program holds it
+        repeated,         // the settings name it for another command too, which has it
+        types_character,  // a keyboard layout of the user's types a character with these keys
     };
     Status status = Status::off;
     Shortcut shortcut;
