@@ -6,6 +6,8 @@
 //   full_drawing      one whole drawing (the items worked out, composed from the prepared
 //                     lines and labels, copied), as after a move of the overlay or on show
 //   highlight_change  the highlight moved to a neighbouring cell, drawn and copied
+//   ninth_change      with the highlighted cell divided into ninths, the highlight moved to the
+//                     neighbouring ninth of the same cell, drawn and copied
 //   still_sample      one pointer sample that finds the pointer in the same cell
 // A line starting with "#" is a reference beside a figure: `pointer_read` is the system's own
 // pointer query, which a still sample has to make.
@@ -35,7 +37,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr Rgb kKey = TRANSPARENT_KEY;
 
-// One figure: `runs_per_round` timed runs of `run` in every round.
+// One figure: `runs_per_round` timed runs of `run` in every round, after one untimed run that
+// leaves the state the figure times (a move between ninths starts in the cell that the figure
+// before left).
 struct Figure {
     std::string name;
     int runs_per_round;
@@ -47,6 +51,7 @@ void take_in_rounds(int rounds, std::vector<Figure>& figures) {
     for (Figure& figure : figures) figure.run();  // warm up: buffers, fonts, caches
     for (int round = 0; round < rounds; ++round) {
         for (Figure& figure : figures) {
+            figure.run();
             for (int i = 0; i < figure.runs_per_round; ++i) {
                 const auto start = Clock::now();
                 figure.run();
@@ -86,6 +91,11 @@ void time_drawings(int width, int height) {
         // To the neighbour and back; the canvas copies it to the window at once.
         canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3 + move++ % 2, 4}));
     };
+    int ninth_move = 0;
+    const auto move_between_ninths = [&] {
+        // From the middle ninth to its left neighbour and back, in D5.
+        canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}, 4 + ninth_move++ % 2));
+    };
     canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
     UpdateWindow(canvas.window());
     move_highlight();
@@ -112,6 +122,7 @@ void time_drawings(int width, int height) {
          },
          {}},
         {"highlight_change", 4, move_highlight, {}},
+        {"ninth_change", 4, move_between_ninths, {}},
     };
     take_in_rounds(rounds, figures);
     for (const Figure& figure : figures) report(figure, width, height);

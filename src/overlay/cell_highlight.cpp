@@ -1,4 +1,5 @@
 // Sampling the pointer every 50 ms and moving the highlight with it.
+#include "shell/core/settings.hpp"
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix {
@@ -19,12 +20,29 @@ void ScreenGridOverlay::_track_mouse() {
     const int height = canvas ? canvas->height() : 0;
     const std::optional<grid::Cell> cell =
         track_pointer_sample(mouse_tracking_started, last_pointer_position, sample, width, height);
-    if (cell != hovered_cell) {
+    const std::optional<int> ninth = ninth_to_highlight(cell, sample);
+    if (cell != hovered_cell || ninth != hovered_ninth) {
         hovered_cell = cell;
+        hovered_ninth = ninth;
         if (grid_visible) _draw_grid();
     }
     look_at_foreground();
     schedule(kPointerSampleMs, [this] { _track_mouse(); });
+}
+
+std::optional<int> ScreenGridOverlay::ninth_to_highlight(std::optional<grid::Cell> cell,
+                                                         std::optional<Point> position) const {
+    if (!cell || !position || !canvas || !optional_setting_truth(config, kSubcellsKey)) {
+        return std::nullopt;
+    }
+    return ninth_from_pointer(*position, canvas->width(), canvas->height());
+}
+
+void ScreenGridOverlay::toggle_subcells() {
+    config.set(kSubcellsKey, json::Value::from_bool(!optional_setting_truth(config, kSubcellsKey)));
+    save_settings();
+    hovered_ninth = ninth_to_highlight(hovered_cell, last_pointer_position);
+    if (grid_visible) _draw_grid();
 }
 
 }  // namespace tavrix

@@ -63,10 +63,14 @@ void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
     }
     // Only the highlight moved: its old and its new place, with whatever lies over them, are
     // painted at once, as they follow the pointer (a WM_PAINT costs more than the painting).
+    // A move between ninths of one cell paints that cell once.
     const WindowDc dc(window_);
-    for (const std::optional<Box>& area : {old_bounds, highlight_bounds_}) {
-        if (!area) continue;
-        painter_.paint(dc.get(), *area, highlight, stipple_form_);
+    const grid::KeypadItem* keypad = grid::keypad_of(items_);
+    if (old_bounds && old_bounds != highlight_bounds_) {
+        painter_.paint(dc.get(), *old_bounds, highlight, stipple_form_, keypad);
+    }
+    if (highlight_bounds_) {
+        painter_.paint(dc.get(), *highlight_bounds_, highlight, stipple_form_, keypad);
     }
 }
 
@@ -101,9 +105,10 @@ void GridCanvas::paint() {
         prepare_if_changed();
     }
     const grid::RectangleItem* highlight = grid::highlight_of(items_);
+    const grid::KeypadItem* keypad = grid::keypad_of(items_);
     if (kind != NULLREGION && kind != ERROR) {
         for (const Box& box : boxes_of(update.get())) {
-            painter_.paint(paint.dc(), box, highlight, stipple_form_);
+            painter_.paint(paint.dc(), box, highlight, stipple_form_, keypad);
         }
     }
 }

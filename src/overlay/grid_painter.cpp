@@ -1,6 +1,7 @@
 #include "overlay/grid_painter.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "shell/point_font.hpp"
@@ -14,6 +15,7 @@ namespace {
 // fonts and some twenty texts.
 constexpr std::size_t kMaxCachedFonts = 8;
 constexpr std::size_t kMaxCachedWidths = 512;
+constexpr std::size_t kMaxDrawnTexts = 64;  // a keypad has nine
 
 // A text placed on the canvas: its item, its text as the system takes it and the box it covers.
 struct PlacedText {
@@ -72,6 +74,7 @@ bool GridPainter::prepare(int width, int height, Rgb background,
     fixed_layer_ = grid::FixedLayer{};
     if (height <= 0 || !band_.resize(width, band_rows(width))) return false;
     background_ = pixel_of(background);
+    dpi_ = dpi;
     HDC dc = band_.dc();
     // Each text measured and placed once, for all the bands it crosses.
     std::vector<PlacedText> texts;
@@ -117,16 +120,66 @@ bool GridPainter::prepare(int width, int height, Rgb background,
     return true;
 }
 
+const GridPainter::DrawnText& GridPainter::drawn_text(const grid::TextItem& text) {
+    const auto key =
+        std::make_tuple(text.font.family, text.font.points, dpi_, pixel_of(text.color), text.text);
+    if (const auto found = drawn_texts_.find(key); found != drawn_texts_.end()) {
+        return found->second;
+    }
+    DrawnText drawn{{}, 0, {}};
+    const std::wstring wide_text = wide(text.text);
+    const HFONT font = font_for(text.font, dpi_);
+    {
+        const SelectionScope selected(measure_dc_.get(), font);
+        GetTextExtentPoint32W(measure_dc_.get(), wide_text.c_str(),
+                              static_cast<int>(wide_text.size()), &drawn.size);
+    }
+    drawn.margin = drawn.size.cy;
+    const int width = drawn.size.cx + 2 * drawn.margin;
+    const int height = drawn.size.cy + 2 * drawn.margin;
+    if (text_buffer_.resize(width, height)) {
+        HDC dc = text_buffer_.dc();
+        std::fill(text_buffer_.pixels(),
+                  text_buffer_.pixels() + static_cast<std::ptrdiff_t>(width) * height, background_);
+        const SelectionScope selected(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, to_colorref(text.color));
+        TextOutW(dc, drawn.margin, drawn.margin, wide_text.c_str(),
+                 static_cast<int>(wide_text.size()));
+        GdiFlush();
+        grid::add_rows(drawn.runs, grid::PixelView{text_buffer_.pixels(), width, height, 0},
+                       background_);
+    }
+    return drawn_texts_.emplace(key, std::move(drawn)).first->second;
+}
+
+grid::KeypadPixels GridPainter::keypad_pixels(const grid::KeypadItem& keypad) {
+    // Let go of them all at once, not while this keypad's are being gathered.
+    if (drawn_texts_.size() + keypad.numbers.size() > kMaxDrawnTexts) drawn_texts_.clear();
+    grid::KeypadPixels pixels{&keypad, {}};
+    for (std::size_t n = 0; n < keypad.numbers.size(); ++n) {
+        const DrawnText& drawn = drawn_text(keypad.numbers[n]);
+        const grid::TextCorner corner =
+            grid::text_top_left(keypad.numbers[n], drawn.size.cx, drawn.size.cy);
+        pixels.numbers[n] =
+            grid::PlacedLayer{corner.left - drawn.margin, corner.top - drawn.margin, &drawn.runs};
+    }
+    return pixels;
+}
+
 void GridPainter::paint(HDC target, const Box& area, const grid::RectangleItem* highlight,
-                        grid::StippleForm form) {
+                        grid::StippleForm form, const grid::KeypadItem* keypad) {
     if (!band_) return;
+    // Drawn before the first band is written: text drawn into its own buffer meanwhile.
+    std::optional<grid::KeypadPixels> placed_keypad;
+    if (keypad != nullptr && highlight != nullptr) placed_keypad = keypad_pixels(*keypad);
     const Box part = grid::clipped_to_canvas(area, fixed_layer_.width, fixed_layer_.height);
     const int bottom = part.top + part.height;
     for (int top = part.top; top < bottom; top += band_.height()) {
         const grid::PixelView band = band_view(top, std::min(band_.height(), bottom - top));
         GdiFlush();  // the last band's copy has read the buffer before it is written again
         grid::compose(band, Box{part.left, top, part.width, band.height}, background_, highlight,
-                      form, fixed_layer_);
+                      form, fixed_layer_, placed_keypad ? &*placed_keypad : nullptr);
         BitBlt(target, part.left, top, part.width, band.height, band_.dc(), part.left, 0, SRCCOPY);
     }
 }

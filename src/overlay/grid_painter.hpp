@@ -43,9 +43,9 @@ public:
                  UINT dpi);
 
     // Paints `area` of the canvas to the same place of `target`: the background, `highlight`
-    // (if any) laid down in `form`, the fixed layer over it.
+    // (if any) laid down in `form` with its `keypad` (if any), the fixed layer over it.
     void paint(HDC target, const Box& area, const grid::RectangleItem* highlight,
-               grid::StippleForm form);
+               grid::StippleForm form, const grid::KeypadItem* keypad = nullptr);
 
     double text_width(const grid::FontSpec& font, std::string_view text, UINT dpi);
 
@@ -55,7 +55,18 @@ private:
     PixelBuffer band_;
     std::uint32_t background_ = 0;
     grid::FixedLayer fixed_layer_;
+    UINT dpi_ = 0;  // of the fixed layer, and of the keypad's numbers
     std::map<std::tuple<std::string, int, UINT>, FontHandle> fonts_;
+    // A keypad number drawn by itself, as runs from `margin` pixels left of and above its
+    // measured box (a glyph may reach a little beyond it), by font, DPI, colour and text.
+    struct DrawnText {
+        SIZE size;
+        int margin;
+        grid::FixedLayer runs;
+    };
+    std::map<std::tuple<std::string, int, UINT, std::uint32_t, std::string>, DrawnText>
+        drawn_texts_;
+    PixelBuffer text_buffer_;  // where they are drawn
     // Looked up with string views, so that a measured text costs no copy.
     std::map<std::tuple<std::string, int, UINT, std::string>, double, std::less<>> text_widths_;
 
@@ -64,6 +75,8 @@ private:
     // The band buffer holding canvas rows from `top`, `rows` of them.
     grid::PixelView band_view(int top, int rows) const;
     HFONT font_for(const grid::FontSpec& font, UINT dpi);
+    const DrawnText& drawn_text(const grid::TextItem& text);
+    grid::KeypadPixels keypad_pixels(const grid::KeypadItem& keypad);
 };
 
 }  // namespace tavrix

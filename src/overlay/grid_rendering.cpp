@@ -14,11 +14,12 @@ void ScreenGridOverlay::_draw_grid() {
     }
     // Every drawing replaces all items at once; the canvas paints again what changed.
     GridCanvas& surface = *canvas;
-    canvas->set_items(
-        grid::grid_drawing(width, height, grid::grid_style_from_settings(config), hovered_cell,
-                           [&surface](const grid::FontSpec& font, std::string_view text) {
-                               return surface.text_width(font, text);
-                           }));
+    canvas->set_items(grid::grid_drawing(
+        width, height, grid::grid_style_from_settings(config), hovered_cell,
+        [&surface](const grid::FontSpec& font, std::string_view text) {
+            return surface.text_width(font, text);
+        },
+        hovered_ninth));
 }
 
 void ScreenGridOverlay::_redraw() {

@@ -141,6 +141,7 @@ void ScreenGridOverlay::_show_overlay() {
 
 void ScreenGridOverlay::_hide_overlay() {
     hovered_cell.reset();
+    hovered_ninth.reset();
     mouse_tracking_started = false;
     last_pointer_position.reset();
     if (canvas) canvas->delete_all();

@@ -38,6 +38,7 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     config = settings_file_.load_config();
     grid_visible = true;
     hovered_cell.reset();
+    hovered_ninth.reset();
     mouse_tracking_started = false;
     last_pointer_position.reset();
     monitors = monitors_or_fallback(_get_monitors());

@@ -147,6 +147,9 @@ public:
     void _redraw();
     void _track_mouse();
     std::optional<Point> _get_pointer_position() const;
+    // Turns the division of the highlighted cell into ninths on or off, saves that, and draws
+    // the highlight again at once.
+    void toggle_subcells();
     static std::uint32_t _hex_to_colorref(std::string_view hex);
 
     // Control panel: the buttons' commands. Exit is `_close_app`.
@@ -160,6 +163,9 @@ public:
     json::Value config;
     bool grid_visible = true;
     std::optional<grid::Cell> hovered_cell;
+    // The ninth of `hovered_cell` under the pointer, 1 to 9, while the setting `subcells`
+    // divides the highlighted cell; none otherwise.
+    std::optional<int> hovered_ninth;
     bool mouse_tracking_started = false;
     std::optional<Point> last_pointer_position;
     std::vector<MonitorRecord> monitors;
@@ -247,6 +253,10 @@ private:
     DwmAttribute dwm_attribute_ = [](HWND, DWORD, void*, DWORD) -> HRESULT { return E_NOTIMPL; };
 
     ClassIcons default_icons() const;
+    // The ninth to highlight for the pointer at `position` over `cell`: none unless the
+    // settings divide the cell.
+    std::optional<int> ninth_to_highlight(std::optional<grid::Cell> cell,
+                                          std::optional<Point> position) const;
     // WS_EX_TOPMOST when the settings keep the windows on top.
     DWORD topmost_style() const;
     void create_overlay_window();

@@ -64,16 +64,45 @@ FixedLayer fixed_layer_for(const std::vector<DrawItem>& items, int width, int he
     return layer;
 }
 
+// A keypad's numbers as the painter lays them, without GDI: each drawn by itself as a block of
+// its colour, 7 pixels a character and 12 high, with the layer's origin 3 pixels left of and
+// above the text's box, and the block's corner pixel cleared so that a shifted copy shows.
+struct KeypadLayers {
+    explicit KeypadLayers(const KeypadItem* keypad) {
+        if (keypad == nullptr) return;
+        pixels.item = keypad;
+        for (std::size_t n = 0; n < keypad->numbers.size(); ++n) {
+            const TextItem& number = keypad->numbers[n];
+            const int w = 7 * static_cast<int>(number.text.size());
+            Pixels drawn(w + 6, 18);
+            std::fill(drawn.data.begin(), drawn.data.end(), kKey);
+            for (int y = 3; y < 15; ++y) {
+                for (int x = 3; x < w + 3; ++x)
+                    drawn.data[y * drawn.width + x] = pixel_of(number.color);
+            }
+            drawn.data[3 * drawn.width + 3] = kKey;
+            layers[n] = fixed_layer_of(drawn.view(), kKey);
+            const TextCorner corner = text_top_left(number, w, 12);
+            pixels.numbers[n] = PlacedLayer{corner.left - 3, corner.top - 3, &layers[n]};
+        }
+    }
+    const KeypadPixels* get() const { return pixels.item ? &pixels : nullptr; }
+
+    std::array<FixedLayer, 9> layers;
+    KeypadPixels pixels;
+};
+
 // Composes `area` of `shown` as the painter does: band by band through a buffer of `band_rows`
 // rows, each band copied to its place.
 void compose_in_bands(Pixels& shown, Box area, int band_rows, const RectangleItem* highlight,
-                      StippleForm form, const FixedLayer& layer) {
+                      StippleForm form, const FixedLayer& layer,
+                      const KeypadPixels* keypad = nullptr) {
     Pixels buffer(shown.width, band_rows);
     const Box part = clipped_to_canvas(area, shown.width, shown.height);
     for (int top = part.top; top < part.top + part.height; top += band_rows) {
         const int rows = std::min(band_rows, part.top + part.height - top);
         compose(PixelView{buffer.data.data(), shown.width, rows, top},
-                Box{part.left, top, part.width, rows}, kKey, highlight, form, layer);
+                Box{part.left, top, part.width, rows}, kKey, highlight, form, layer, keypad);
         for (int y = top; y < top + rows; ++y) {
             const auto from = buffer.data.begin() + (y - top) * shown.width;
             std::copy(from + part.left, from + part.left + part.width,
@@ -163,9 +192,9 @@ TEST(FixedLayer, LaidInBandsEqualsLaidWhole) {
     }
 }
 
-// After any sequence of highlight moves, recomposing only the old and the new highlight's area,
-// band by band, leaves exactly the pixels of one whole composition of the last state, with the
-// fixed layer laid in bands or whole.
+// After any sequence of highlight moves, recomposing only the old and the new highlight's area
+// (one cell's, for a move between its ninths), band by band, leaves exactly the pixels of one
+// whole composition of the last state, with the fixed layer laid in bands or whole.
 TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
     const std::vector<std::string> stipples{"gray12", "gray25", "gray50", "gray75", ""};
     std::mt19937 random(20261218);
@@ -186,27 +215,39 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
                 Pixels shown(width, height);
                 compose_in_bands(shown, Box{0, 0, width, height}, band_rows, nullptr, form, layer);
                 std::optional<Box> shown_bounds;
-                for (int step = 0; step < 16; ++step) {
-                    // Neighbours, far cells, out of the canvas and back, other stipples.
-                    std::optional<Cell> cell;
-                    if (random() % 5 != 0) {
+                std::optional<Cell> cell;
+                for (int step = 0; step < 24; ++step) {
+                    // Neighbours, far cells, out of the canvas and back, other stipples; with
+                    // the cell divided, ninths of the same cell too, and division turned on and
+                    // off over one cell.
+                    const int kind = static_cast<int>(random() % 6);
+                    if (kind == 0) {
+                        cell.reset();
+                    } else if (kind < 4 || !cell) {
                         cell =
                             Cell{static_cast<int>(random() % 7), static_cast<int>(random() % 10)};
                     }
+                    std::optional<int> ninth;
+                    if (random() % 3 != 0) ninth = static_cast<int>(random() % 9) + 1;
                     GridStyle step_style = style;
                     step_style.highlight_stipple = stipples[random() % stipples.size()];
-                    const auto items = grid_drawing(width, height, step_style, cell, fixed_width);
+                    const auto items =
+                        grid_drawing(width, height, step_style, cell, fixed_width, ninth);
                     const RectangleItem* highlight = highlight_of(items);
+                    const KeypadLayers keypad(keypad_of(items));
                     std::optional<Box> bounds;
                     if (highlight) bounds = highlight_bounds(*highlight);
                     for (const auto& area : {shown_bounds, bounds}) {
-                        if (area) compose_in_bands(shown, *area, band_rows, highlight, form, layer);
+                        if (area) {
+                            compose_in_bands(shown, *area, band_rows, highlight, form, layer,
+                                             keypad.get());
+                        }
                     }
                     shown_bounds = bounds;
 
                     Pixels whole(width, height);
                     compose(whole.view(), Box{0, 0, width, height}, kKey, highlight, form,
-                            layer_whole);
+                            layer_whole, keypad.get());
                     ASSERT_TRUE(shown.data == whole.data)
                         << width << "x" << height << " line_width " << line_width << " bands of "
                         << band_rows << " step " << step;
@@ -230,6 +271,42 @@ TEST(Composition, LinesAndLabelsLieOverTheHighlight) {
               0x00FF9Cu);  // the line at B2's left edge, over the outline
     EXPECT_EQ(canvas.data[75 * width + 150], 0xFFD60Au);  // the solid fill
     EXPECT_EQ(canvas.data[75 * width + 350], kKey);       // outside the highlight
+}
+
+// The divided cell B2 of a 700 x 500 canvas (x 100..200, y 50..100), ninth 5 filled solid: the
+// fill only there, the inner lines and numbers over it, the outline over their ends, the grid's
+// lines and labels over everything; nothing of the keypad outside its cell.
+TEST(Composition, TheKeypadLiesBetweenTheFillAndTheOutline) {
+    const int width = 700;
+    const int height = 500;
+    const auto items =
+        grid_drawing(width, height, style_with("{\"highlight_opacity_stipple\": \"\"}"), Cell{1, 1},
+                     fixed_width, 5);
+    const FixedLayer layer = fixed_layer_for(items, width, height);
+    KeypadLayers keypad(keypad_of(items));
+    // Number 3 made far too large for its ninth: it must stop at the cell's edge.
+    Pixels huge(300, 300);
+    std::fill(huge.data.begin(), huge.data.end(), 0x0A0B0Cu);
+    keypad.layers[2] = fixed_layer_of(huge.view(), kKey);
+    Pixels canvas(width, height);
+    compose(canvas.view(), Box{0, 0, width, height}, kKey, highlight_of(items), StippleForm::tile,
+            layer, keypad.get());
+    const auto at = [&](int x, int y) { return canvas.data[y * width + x]; };
+    EXPECT_EQ(at(150, 80), 0xFFD60Au);  // ninth 5 (x 133.3..166.7, y 66.7..83.3) is filled
+    EXPECT_EQ(at(120, 80), kKey);       // ninth 4 is not
+    EXPECT_EQ(at(150, 60), kKey);       // nor ninth 2
+    EXPECT_EQ(at(133, 60), 0x00FF9Cu);  // the inner line at x 133.3, 1 pixel wide
+    EXPECT_EQ(at(134, 60), kKey);
+    EXPECT_EQ(at(133, 80), 0x00FF9Cu);  // over the fill
+    EXPECT_EQ(at(120, 67), 0x00FF9Cu);  // the inner line at y 66.7
+    EXPECT_EQ(at(133, 51), 0xFFD60Au);  // the outline over the inner line's end
+    EXPECT_EQ(at(105, 55), kKey);       // number 1's block has its corner pixel cleared
+    EXPECT_EQ(at(106, 55), 0x00FF9Cu);  // and lies 5 pixels into its ninth (x 105, y 55)
+    EXPECT_EQ(at(139, 72), 0x00FF9Cu);  // number 5, over the fill (x 138.3, y 71.7)
+    EXPECT_EQ(at(190, 60), 0x0A0B0Cu);  // the huge number 3 inside the cell
+    EXPECT_EQ(at(250, 60), kKey);       // and nothing of it beyond
+    EXPECT_EQ(at(190, 120), kKey);
+    EXPECT_EQ(at(100, 75), 0x00FF9Cu);  // the grid's line at B2's left edge, over the outline
 }
 
 }  // namespace

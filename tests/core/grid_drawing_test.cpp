@@ -178,6 +178,79 @@ TEST(GridDrawing, HighlightComesFirstAndCoversTheHoveredCell) {
               nullptr);
 }
 
+// The hovered cell divided at its thirds: D4 of a 1920 x 1080 canvas spans x 822.86..1097.14
+// and y 324..432, its ninths 91.43 x 36.
+TEST(Keypad, DividesTheHoveredCellAndFillsOneNinth) {
+    const auto items =
+        grid_drawing(1920, 1080, style_with("{}"), Cell{3, 3}, fixed_width, /*hovered_ninth=*/6);
+    ASSERT_EQ(items.size(), 178u);
+    const auto& highlight = std::get<RectangleItem>(items[0]);
+    EXPECT_DOUBLE_EQ(highlight.x0, 3 * 1920.0 / 7);  // the outline stays around the whole cell
+    EXPECT_DOUBLE_EQ(highlight.y1, 432);
+    const auto& keypad = std::get<KeypadItem>(items[1]);
+    EXPECT_EQ(keypad_of(items), &keypad);
+    // Ninth 6: the right third of the middle row.
+    EXPECT_DOUBLE_EQ(keypad.fill_x0, 3 * 1920.0 / 7 + 2 * 1920.0 / 21);
+    EXPECT_DOUBLE_EQ(keypad.fill_x1, 4 * 1920.0 / 7);
+    EXPECT_DOUBLE_EQ(keypad.fill_y0, 360);
+    EXPECT_DOUBLE_EQ(keypad.fill_y1, 396);
+    // Inner lines at 914.29 and 1005.71, rounded, from the cell's top line to its bottom one,
+    // and at 360 and 396 from its left line to its right one; half the grid's width.
+    const Rgb line_color{0x00, 0xFF, 0x9C};
+    EXPECT_EQ(keypad.lines[0], (LineItem{914, 324, 914, 432, line_color, 1}));
+    EXPECT_EQ(keypad.lines[1], (LineItem{1006, 324, 1006, 432, line_color, 1}));
+    EXPECT_EQ(keypad.lines[2], (LineItem{823, 360, 1097, 360, line_color, 1}));
+    EXPECT_EQ(keypad.lines[3], (LineItem{823, 396, 1097, 396, line_color, 1}));
+    // Numbers in reading order, each 5 pixels (the outline's 3 and 2) into its ninth's top-left
+    // corner, in the cell labels' font and colour.
+    for (int n = 1; n <= 9; ++n) {
+        const TextItem& number = keypad.numbers[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(number.text, std::to_string(n));
+        EXPECT_DOUBLE_EQ(number.x, 3 * 1920.0 / 7 + (n - 1) % 3 * 1920.0 / 21 + 5) << n;
+        EXPECT_DOUBLE_EQ(number.y, 324 + (n - 1) / 3 * 36 + 5) << n;
+        EXPECT_EQ(number.anchor, Anchor::top_left);
+        EXPECT_EQ(number.color, line_color);
+        EXPECT_EQ(number.font, (FontSpec{"Segoe UI", 16}));
+    }
+    EXPECT_TRUE(std::holds_alternative<LineItem>(items[2]));
+    // Undivided, the drawing is the one without a keypad.
+    const auto plain = grid_drawing(1920, 1080, style_with("{}"), Cell{3, 3}, fixed_width);
+    EXPECT_EQ(plain.size(), 177u);
+    EXPECT_EQ(keypad_of(plain), nullptr);
+    EXPECT_TRUE(same_fixed_items(plain, items));
+    EXPECT_EQ(keypad_of(grid_drawing(1920, 1080, style_with("{}"), std::nullopt, fixed_width, 5)),
+              nullptr);  // nothing hovered, nothing divided
+}
+
+TEST(Keypad, LinesRoundAsTheGridsAndTakeHalfItsWidth) {
+    const struct {
+        const char* settings;
+        int height;
+        Cell cell;
+        double ys[2];  // the horizontal inner lines
+        int width;
+    } cases[] = {
+        // 1005 / 30 = 33.5 and 7 x 33.5 = 234.5 round to the even neighbour; 67 and 268 exact.
+        {"{}", 1005, {0, 0}, {34, 67}, 1},
+        {"{}", 1005, {0, 2}, {234, 268}, 1},
+        {R"({"line_width": 1})", 1080, {6, 9}, {1008, 1044}, 1},
+        {R"({"line_width": 5})", 1080, {6, 9}, {1008, 1044}, 2},
+        {R"({"line_width": 9})", 1080, {0, 0}, {36, 72}, 4},
+    };
+    for (const auto& c : cases) {
+        const auto items =
+            grid_drawing(1920, c.height, style_with(c.settings), c.cell, fixed_width, 1);
+        const KeypadItem& keypad = *keypad_of(items);
+        EXPECT_EQ(keypad.lines[2].y0, c.ys[0]) << c.settings << " " << c.height;
+        EXPECT_EQ(keypad.lines[3].y0, c.ys[1]) << c.settings << " " << c.height;
+        for (const LineItem& line : keypad.lines) EXPECT_EQ(line.width, c.width) << c.settings;
+        // The vertical ones run between the horizontal grid lines around the cell.
+        const auto grid_ys = horizontal_line_ys(items);
+        EXPECT_EQ(keypad.lines[0].y0, grid_ys[static_cast<std::size_t>(c.cell.row_index)]);
+        EXPECT_EQ(keypad.lines[0].y1, grid_ys[static_cast<std::size_t>(c.cell.row_index) + 1]);
+    }
+}
+
 // What decides whether the lines and labels must be drawn again: the highlight does not count.
 TEST(GridDrawing, FixedItemsCompareWithoutTheHighlight) {
     const auto drawing = [](const char* settings, std::optional<Cell> cell, int height = 1080) {
@@ -188,6 +261,8 @@ TEST(GridDrawing, FixedItemsCompareWithoutTheHighlight) {
     EXPECT_TRUE(same_fixed_items(drawing("{}", Cell{0, 0}), drawing("{}", Cell{6, 9})));
     EXPECT_FALSE(same_fixed_items(plain, drawing(R"({"line_color": "#123456"})", std::nullopt)));
     EXPECT_FALSE(same_fixed_items(plain, drawing("{}", Cell{3, 4}, 1085)));
+    EXPECT_TRUE(same_fixed_items(
+        plain, grid_drawing(1920, 1080, style_with("{}"), Cell{3, 4}, fixed_width, 9)));
     auto one_label_less = plain;
     one_label_less.pop_back();
     EXPECT_FALSE(same_fixed_items(plain, one_label_less));

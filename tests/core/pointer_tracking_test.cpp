@@ -36,6 +36,30 @@ TEST(CellFromPointer, CellBoundaries) {
     EXPECT_FALSE(cell_from_pointer({0, 0}, 1, 1080));
 }
 
+// Ninths are the cell's thirds across and down: a 1920 x 1080 cell 274.29 x 108 has thirds
+// of 91.43 x 36.
+TEST(NinthFromPointer, ThirdsOfTheCellInReadingOrder) {
+    const struct {
+        Point position;
+        int ninth;
+    } cases[] = {
+        {{0, 0}, 1},       {{91, 35}, 1},    // 91 < 91.43; 35 < 36
+        {{92, 0}, 2},      {{182, 0}, 2},    // 182 < 182.86
+        {{183, 0}, 3},     {{274, 107}, 9},  // the last pixel of column A, under its line
+        {{275, 0}, 1},                       // the first of column B
+        {{0, 36}, 4},      {{0, 72}, 7},    {{960, 378}, 5},  // the middle of D4
+        {{1919, 1079}, 9},                                    // the last pixel, in the last cell
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ninth_from_pointer(c.position, 1920, 1080), c.ninth)
+            << c.position.x << "," << c.position.y;
+    }
+    // 1005 / 30 = 33.5: row 0's second third begins at 33.5 exactly.
+    EXPECT_EQ(ninth_from_pointer({0, 33}, 1920, 1005), 1);
+    EXPECT_EQ(ninth_from_pointer({0, 34}, 1920, 1005), 4);
+    EXPECT_FALSE(ninth_from_pointer({0, 0}, 1920, 1));
+}
+
 class TrackingTable : public ::testing::Test {
 protected:
     std::optional<Cell> sample(std::optional<Point> p) {

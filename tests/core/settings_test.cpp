@@ -78,6 +78,30 @@ TEST(Settings, Truthiness) {
     for (const auto& c : cases) EXPECT_EQ(is_truthy(*json::parse(c.json)), c.truthy) << c.json;
 }
 
+// `subcells` is not among the defaults: absent it is off, present it reads as any truth value.
+TEST(Settings, AnOptionalTruthSettingIsOffWhenAbsent) {
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {
+        {"{}", false},
+        {R"({"subcells": true})", true},
+        {R"({"subcells": 1})", true},
+        {R"({"subcells": "false"})", true},
+        {R"({"subcells": false})", false},
+        {R"({"subcells": 0})", false},
+        {R"({"subcells": ""})", false},
+        {R"({"subcells": null})", false},
+        {R"({"Subcells": true})", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(optional_setting_truth(merge_over_defaults(*json::parse(c.file)), kSubcellsKey),
+                  c.on)
+            << c.file;
+    }
+    EXPECT_EQ(default_settings().find(kSubcellsKey), nullptr);  // never written on a first start
+}
+
 TEST(Settings, WholeNumberConversion) {
     constexpr long long kMax = std::numeric_limits<long long>::max();
     constexpr long long kMin = std::numeric_limits<long long>::min();

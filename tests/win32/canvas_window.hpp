@@ -24,7 +24,8 @@ inline void paint_whole_drawing(GridPainter& painter, HDC target, int width, int
                                 Rgb background, const std::vector<grid::DrawItem>& items, UINT dpi,
                                 grid::StippleForm form = grid::StippleForm::tile) {
     if (!painter.prepare(width, height, background, items, dpi)) return;
-    painter.paint(target, Box{0, 0, width, height}, grid::highlight_of(items), form);
+    painter.paint(target, Box{0, 0, width, height}, grid::highlight_of(items), form,
+                  grid::keypad_of(items));
 }
 
 class PaintedWindow {
@@ -67,19 +68,23 @@ public:
     void paint_instead(std::function<void()> painter) { painter_instead_ = std::move(painter); }
     HWND window() const { return window_.window(); }
 
+    // With `ninth`, the cell divided and that ninth filled.
     std::vector<grid::DrawItem> drawing(const grid::GridStyle& style,
-                                        std::optional<grid::Cell> cell) {
+                                        std::optional<grid::Cell> cell,
+                                        std::optional<int> ninth = std::nullopt) {
         RECT client{};
         GetClientRect(window(), &client);
-        return grid::grid_drawing(client.right, client.bottom, style, cell,
-                                  [this](const grid::FontSpec& font, std::string_view text) {
-                                      return canvas_.text_width(font, text);
-                                  });
+        return grid::grid_drawing(
+            client.right, client.bottom, style, cell,
+            [this](const grid::FontSpec& font, std::string_view text) {
+                return canvas_.text_width(font, text);
+            },
+            ninth);
     }
-    std::vector<grid::DrawItem> drawing(const std::string& settings,
-                                        std::optional<grid::Cell> cell) {
+    std::vector<grid::DrawItem> drawing(const std::string& settings, std::optional<grid::Cell> cell,
+                                        std::optional<int> ninth = std::nullopt) {
         return drawing(grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings))),
-                       cell);
+                       cell, ninth);
     }
 
     // The part of the window that is waiting to be painted.

@@ -36,18 +36,28 @@ bool inside(const Box& box, int x, int y) {
 }
 
 // A move of the highlight paints its old and its new place at once, and nothing else: marks
-// left in the window elsewhere stay.
+// left in the window elsewhere stay. Between ninths of one cell, that cell alone.
 TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
     CanvasWindow test(1400, 1000, grid::StippleForm::tile);
     GridCanvas& canvas = test.canvas();
     struct Move {
         std::optional<grid::Cell> from, to;
+        std::optional<int> from_ninth = std::nullopt, to_ninth = std::nullopt;
     };
-    for (const Move& move : {Move{std::nullopt, grid::Cell{3, 3}},      // into the canvas
-                             Move{grid::Cell{3, 3}, grid::Cell{4, 3}},  // to a neighbour
-                             Move{grid::Cell{4, 3}, grid::Cell{0, 9}},  // far away
-                             Move{grid::Cell{0, 9}, std::nullopt}}) {   // out again
-        const auto before = test.drawing("{}", move.from);
+    const grid::Cell d4{3, 3};
+    for (const Move& move :
+         {Move{std::nullopt, d4},                                  // into the canvas
+          Move{d4, grid::Cell{4, 3}},                              // to a neighbour
+          Move{grid::Cell{4, 3}, grid::Cell{0, 9}},                // far away
+          Move{grid::Cell{0, 9}, std::nullopt},                    // out again
+          Move{d4, d4, 1, 9},                                      // between ninths
+          Move{d4, d4, 5, 4},                                      // to a neighbouring one
+          Move{d4, d4, std::nullopt, 5},                           // the cell divided
+          Move{d4, d4, 5, std::nullopt},                           // and whole again
+          Move{d4, grid::Cell{4, 3}, 6, 4},                        // to the next cell's ninth
+          Move{std::nullopt, grid::Cell{6, 9}, std::nullopt, 9}})  // into a divided cell
+    {
+        const auto before = test.drawing("{}", move.from, move.from_ninth);
         canvas.set_items(before);
         UpdateWindow(test.window());
         // Marks all over the window, one every 50 pixels.
@@ -57,7 +67,7 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
                 for (int x = 5; x < 1400; x += 50) SetPixel(dc.get(), x, y, RGB(1, 255, 1));
             }
         }
-        const auto after = test.drawing("{}", move.to);
+        const auto after = test.drawing("{}", move.to, move.to_ninth);
         canvas.set_items(after);
         EXPECT_EQ(GetUpdateRgn(test.window(), test.invalid().get(), FALSE), NULLREGION);
         std::vector<Box> changed;
@@ -82,7 +92,8 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
 }
 
 // Whatever the path, the window shows exactly what one whole drawing of the last state shows,
-// made in one band as large as the canvas, while the canvas paints in bands of its own size.
+// made in one band as large as the canvas, while the canvas paints in bands of its own size;
+// the path goes between cells, between ninths of one cell, and turns their division on and off.
 // (The test display is large enough for a 4K window.)
 TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
     std::mt19937 random(1218);
@@ -94,16 +105,21 @@ TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
                 GridPainter whole(height);
                 PixelBuffer expected;
                 expected.resize(width, height);
-                for (int step = 0; step < 8; ++step) {
-                    std::optional<grid::Cell> cell;
-                    if (random() % 4 != 0) {
+                std::optional<grid::Cell> cell;
+                for (int step = 0; step < 12; ++step) {
+                    const int kind = static_cast<int>(random() % 6);
+                    if (kind == 0) {
+                        cell.reset();
+                    } else if (kind < 4 || !cell) {
                         cell = grid::Cell{static_cast<int>(random() % 7),
                                           static_cast<int>(random() % 10)};
                     }
+                    std::optional<int> ninth;
+                    if (random() % 3 != 0) ninth = static_cast<int>(random() % 9) + 1;
                     const std::string settings = "{\"line_width\": " + std::to_string(line_width) +
                                                  ", \"highlight_opacity_stipple\": \"" +
                                                  stipples[random() % 5] + "\"}";
-                    const auto items = test.drawing(settings, cell);
+                    const auto items = test.drawing(settings, cell, ninth);
                     test.canvas().set_items(items);
                     UpdateWindow(test.window());
                     testing::paint_whole_drawing(whole, expected.dc(), width, height, kKey, items,

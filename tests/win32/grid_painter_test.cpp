@@ -8,6 +8,8 @@
 
 #include "canvas_window.hpp"
 #include "shell/core/settings.hpp"
+#include "shell/point_font.hpp"
+#include "shell/wide_text.hpp"
 
 namespace tavrix {
 namespace {
@@ -16,23 +18,28 @@ constexpr Rgb kKey{0x01, 0x02, 0x03};
 
 class PaintedGrid {
 public:
-    PaintedGrid(int width, int height, const char* settings, std::optional<grid::Cell> hovered)
+    PaintedGrid(int width, int height, const char* settings, std::optional<grid::Cell> hovered,
+                std::optional<int> ninth = std::nullopt)
         : width_(width), height_(height) {
         target_.resize(width, height);
         pixels_ = target_.pixels();
-        repaint(settings, hovered);
+        repaint(settings, hovered, ninth);
     }
 
-    void repaint(const char* settings, std::optional<grid::Cell> hovered) {
+    void repaint(const char* settings, std::optional<grid::Cell> hovered,
+                 std::optional<int> ninth = std::nullopt) {
         const auto style =
             grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)));
-        const auto items = grid::grid_drawing(width_, height_, style, hovered,
-                                              [this](const grid::FontSpec& f, std::string_view t) {
-                                                  return painter_.text_width(f, t, 96);
-                                              });
-        testing::paint_whole_drawing(painter_, target_.dc(), width_, height_, kKey, items, 96);
+        items_ = grid::grid_drawing(
+            width_, height_, style, hovered,
+            [this](const grid::FontSpec& f, std::string_view t) {
+                return painter_.text_width(f, t, 96);
+            },
+            ninth);
+        testing::paint_whole_drawing(painter_, target_.dc(), width_, height_, kKey, items_, 96);
         GdiFlush();
     }
+    const std::vector<grid::DrawItem>& items() const { return items_; }
 
     Rgb at(int x, int y) const {
         const std::uint32_t p = pixels_[y * width_ + x];
@@ -54,6 +61,7 @@ private:
     PixelBuffer target_;
     const std::uint32_t* pixels_ = nullptr;
     GridPainter painter_;
+    std::vector<grid::DrawItem> items_;
 };
 
 constexpr Rgb kLine{0x00, 0xFF, 0x9C};
@@ -122,6 +130,46 @@ TEST(GridPainter, HighlightStippleCoversItsShareOfTheCell) {
     }
 }
 
+// Each keypad number, drawn once by itself and laid at its place, has exactly the pixels that
+// drawing it there directly gives; the filled ninth's number lies over the fill.
+TEST(GridPainter, KeypadNumbersAreTheirTextAtTheirPlace) {
+    const PaintedGrid grid(1400, 1000, "{}", grid::Cell{3, 4}, 5);
+    const grid::KeypadItem& keypad = *grid::keypad_of(grid.items());
+    const grid::FontSpec& font = keypad.numbers[0].font;
+    const FontHandle handle =
+        create_point_font(wide(font.family), font.points, 96, NONANTIALIASED_QUALITY);
+    PixelBuffer direct;
+    direct.resize(1400, 1000);
+    std::fill(direct.pixels(), direct.pixels() + 1400 * 1000, pixel_of(kKey));
+    const SelectionScope selected(direct.dc(), handle.get());
+    SetBkMode(direct.dc(), TRANSPARENT);
+    SetTextColor(direct.dc(), to_colorref(kLine));
+    for (const grid::TextItem& number : keypad.numbers) {
+        const std::wstring text = wide(number.text);
+        SIZE size{};
+        GetTextExtentPoint32W(direct.dc(), text.c_str(), 1, &size);
+        const grid::TextCorner corner = grid::text_top_left(number, size.cx, size.cy);
+        TextOutW(direct.dc(), corner.left, corner.top, text.c_str(), 1);
+        GdiFlush();
+        int drawn = 0;
+        for (int y = corner.top - 1; y <= corner.top + size.cy; ++y) {
+            for (int x = corner.left - 1; x <= corner.left + size.cx; ++x) {
+                const bool text_here = (direct.pixels()[y * 1400 + x] & 0xFFFFFF) == 0x00FF9C;
+                drawn += text_here;
+                ASSERT_EQ(grid.at(x, y) == kLine, text_here)
+                    << number.text << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(drawn, 10) << number.text;
+    }
+    // Around number 5, in the filled ninth, the fill shows.
+    const auto middle = grid.colour_counts(
+        static_cast<int>(keypad.fill_x0) + 2, static_cast<int>(keypad.fill_y0) + 2,
+        static_cast<int>(keypad.fill_x1) - 2, static_cast<int>(keypad.fill_y1) - 2);
+    EXPECT_GT(middle.count(0xFFD60A) ? middle.at(0xFFD60A) : 0, 100);
+    EXPECT_GT(middle.count(0x00FF9C) ? middle.at(0x00FF9C) : 0, 10);
+}
+
 // The same pixels whatever the band: boundaries through labels (non-anti-aliased text drawn in
 // two bands comes out whole), through lines and through the highlight's outline and fill.
 TEST(GridPainter, PaintingInBandsEqualsPaintingWhole) {
@@ -129,12 +177,15 @@ TEST(GridPainter, PaintingInBandsEqualsPaintingWhole) {
     const int height = 1000;
     const auto style = grid::grid_style_from_settings(
         merge_over_defaults(*json::parse(R"({"line_width": 5, "font_size": 40})")));
-    const auto paint = [&](int band_rows, std::optional<grid::Cell> cell, grid::StippleForm form) {
+    const auto paint = [&](int band_rows, std::optional<grid::Cell> cell, grid::StippleForm form,
+                           std::optional<int> ninth = std::nullopt) {
         GridPainter painter(band_rows);
-        const auto items = grid::grid_drawing(width, height, style, cell,
-                                              [&](const grid::FontSpec& f, std::string_view t) {
-                                                  return painter.text_width(f, t, 96);
-                                              });
+        const auto items = grid::grid_drawing(
+            width, height, style, cell,
+            [&](const grid::FontSpec& f, std::string_view t) {
+                return painter.text_width(f, t, 96);
+            },
+            ninth);
         PixelBuffer target;
         target.resize(width, height);
         testing::paint_whole_drawing(painter, target.dc(), width, height, kKey, items, 96, form);
@@ -143,8 +194,10 @@ TEST(GridPainter, PaintingInBandsEqualsPaintingWhole) {
     };
     for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::rows}) {
         const auto whole = paint(height, grid::Cell{2, 4}, form);
+        const auto divided = paint(height, grid::Cell{2, 4}, form, 8);
         for (int band_rows : {1, 7, 33, 100, 187}) {
             EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form) == whole) << band_rows;
+            EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form, 8) == divided) << band_rows;
         }
     }
 }

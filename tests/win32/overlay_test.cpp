@@ -154,6 +154,55 @@ TEST(PointerTracking, BackOverTheOverlayThePointerMustMoveAgain) {
     EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{3, 5}; }));
 }
 
+// With `subcells` on, the ninth under the pointer is highlighted within its cell, from the first
+// sample after a move; the shortcut's command turns the division off and on at once and saves it.
+TEST(PointerTracking, WithSubcellsTheNinthFollowsThePointer) {
+    AppFolder folder;
+    folder.write("config.json", R"({"subcells": true, "line_color": "#00FF9C"})");
+    ScreenGridOverlay app(folder.paths());
+    app.monitors = {MonitorRecord{0, 0, 1400, 1000}};  // cells of 200 x 100, ninths 66.7 x 33.3
+    app.current_monitor_index = 0;
+    app._apply_monitor_geometry();
+    ASSERT_TRUE(pump_until(app, [&app] { return app.canvas->width() == 1400; }));
+    SetCursorPos(100, 150);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.last_pointer_position.has_value(); }));
+    ASSERT_TRUE(testing::pump_samples(app, 2));
+    EXPECT_FALSE(app.hovered_ninth);  // resting: nothing yet
+    SetCursorPos(110, 150);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{0, 1}; }));
+    EXPECT_EQ(app.hovered_ninth, 5);
+    SetCursorPos(20, 190);  // the same cell's bottom-left ninth
+    ASSERT_TRUE(pump_until(app, [&app] { return app.hovered_ninth == 7; }));
+    EXPECT_EQ(app.hovered_cell, (grid::Cell{0, 1}));
+    const grid::KeypadItem* keypad = grid::keypad_of(app.canvas->items());
+    ASSERT_NE(keypad, nullptr);
+    EXPECT_DOUBLE_EQ(keypad->fill_x0, 0);
+    EXPECT_DOUBLE_EQ(keypad->fill_y0, 100 + 200 / 3.0);
+
+    app.toggle_subcells();
+    EXPECT_FALSE(app.hovered_ninth);
+    EXPECT_EQ(grid::keypad_of(app.canvas->items()), nullptr);
+    EXPECT_NE(folder.read("config.json").find("\"subcells\": false"), std::string::npos);
+    app.toggle_subcells();
+    EXPECT_EQ(app.hovered_ninth, 7);
+    EXPECT_NE(grid::keypad_of(app.canvas->items()), nullptr);
+    EXPECT_NE(folder.read("config.json").find("\"subcells\": true"), std::string::npos);
+
+    SetCursorPos(2000, 1500);  // off the overlay: no cell, no ninth
+    EXPECT_TRUE(pump_until(app, [&app] { return !app.hovered_cell; }));
+    EXPECT_FALSE(app.hovered_ninth);
+    SetCursorPos(700, 550);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.last_pointer_position.has_value(); }));
+    SetCursorPos(705, 550);
+    ASSERT_TRUE(pump_until(app, [&app] { return app.hovered_ninth.has_value(); }));
+    app.grid_visible = false;
+    app._hide_overlay();
+    EXPECT_FALSE(app.hovered_ninth);
+    app.toggle_subcells();  // while hidden: saved, nothing drawn
+    EXPECT_TRUE(app.canvas->items().empty());
+    EXPECT_FALSE(app.hovered_ninth);
+}
+
 TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     AppFolder folder;
     folder.write("config.json", R"({"line_width": "wide", "highlight_color": "none"})");
@@ -172,6 +221,7 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{3, 4}; }));
     EXPECT_TRUE(app.mouse_tracking_started);
     EXPECT_EQ(app.canvas->items().size(), 177u);  // the highlight, drawn with the defaults
+    EXPECT_FALSE(app.hovered_ninth);              // the cell undivided
 
     SetCursorPos(monitor.left + monitor.width - 1, monitor.top + monitor.height - 1);
     EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{6, 9}; }));

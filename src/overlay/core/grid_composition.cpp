@@ -80,33 +80,85 @@ std::array<Edges, 4> outline_sides(const RectangleItem& highlight) {
             Edges{x1 - half, y0 - half, x1 - half + w, y1 - half + w}};
 }
 
-void paint_highlight(PixelView target, const Edges& area, const RectangleItem& highlight,
-                     StippleForm form) {
-    const auto [x0, y0, x1, y1] = rectangle_of(highlight);
+// Lays the runs of `layer` with its origin at canvas pixel (left, top), clipped to `area`.
+void lay_runs(PixelView target, const Edges& area, const FixedLayer& layer, int left, int top) {
+    const Edges part = Edges{left, top, left + layer.width, top + layer.height}.clipped(area);
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        const auto layer_row = static_cast<std::size_t>(y - top);
+        const auto first = layer.spans.begin() + layer.row_start[layer_row];
+        const auto last = layer.spans.begin() + layer.row_start[layer_row + 1];
+        for (auto span = first; span != last; ++span) {
+            const int x0 = std::max(span->x0 + left, part.x0);
+            const int x1 = std::min(span->x1 + left, part.x1);
+            if (x0 < x1) std::fill(row + x0, row + x1, span->value);
+        }
+    }
+}
+
+// A line's pixels: `width` wide, centred on its position.
+Edges line_edges(const LineItem& line) {
+    const int half = line.width / 2;
+    const int x0 = to_pixel(std::min(line.x0, line.x1));
+    const int x1 = to_pixel(std::max(line.x0, line.x1));
+    const int y0 = to_pixel(std::min(line.y0, line.y1));
+    const int y1 = to_pixel(std::max(line.y0, line.y1));
+    return x0 == x1 ? Edges{x0 - half, y0, x0 - half + line.width, y1}
+                    : Edges{x0, y0 - half, x1, y0 - half + line.width};
+}
+
+const auto solid = [](int, int) { return true; };
+
+// The highlight's stippled fill over `box`, clipped to `area`.
+void paint_fill(PixelView target, const Edges& area, const Edges& box,
+                const RectangleItem& highlight, StippleForm form) {
     const StippleMask mask = stipple_mask(highlight.stipple);
     const std::uint32_t fill_value = pixel_of(highlight.fill);
-    const Edges part = Edges{x0, y0, x1, y1}.clipped(area);
-    if (!part.empty()) {
-        const std::uint8_t rows = row_pattern(mask);
-        for (int y = part.y0; y < part.y1; ++y) {
-            std::uint32_t* row = target.row(y);
-            if (form == StippleForm::rows) {
-                if ((rows >> (y % 8)) & 1) std::fill(row + part.x0, row + part.x1, fill_value);
-                continue;
-            }
-            // Row y paints the pixels whose column, modulo 4, is a set bit of its tile row.
-            const std::uint8_t pattern = mask[static_cast<std::size_t>(y % 4)];
-            if (pattern == 0xF) {
-                std::fill(row + part.x0, row + part.x1, fill_value);
-                continue;
-            }
-            for (int phase = 0; phase < 4; ++phase) {
-                if ((pattern >> phase) & 1) fill_every(row, part.x0, part.x1, 4, phase, fill_value);
+    const Edges part = box.clipped(area);
+    if (part.empty()) return;
+    const std::uint8_t rows = row_pattern(mask);
+    for (int y = part.y0; y < part.y1; ++y) {
+        std::uint32_t* row = target.row(y);
+        if (form == StippleForm::rows) {
+            if ((rows >> (y % 8)) & 1) std::fill(row + part.x0, row + part.x1, fill_value);
+            continue;
+        }
+        // Row y paints the pixels whose column, modulo 4, is a set bit of its tile row.
+        const std::uint8_t pattern = mask[static_cast<std::size_t>(y % 4)];
+        if (pattern == 0xF) {
+            std::fill(row + part.x0, row + part.x1, fill_value);
+            continue;
+        }
+        for (int phase = 0; phase < 4; ++phase) {
+            if ((pattern >> phase) & 1) fill_every(row, part.x0, part.x1, 4, phase, fill_value);
+        }
+    }
+}
+
+void paint_highlight(PixelView target, const Edges& area, const RectangleItem& highlight,
+                     StippleForm form, const KeypadPixels* keypad) {
+    const Edges cell = rectangle_of(highlight);
+    if (keypad == nullptr) {
+        paint_fill(target, area, cell, highlight, form);
+    } else {
+        const KeypadItem& item = *keypad->item;
+        paint_fill(target, area,
+                   Edges{to_pixel(item.fill_x0), to_pixel(item.fill_y0), to_pixel(item.fill_x1),
+                         to_pixel(item.fill_y1)},
+                   highlight, form);
+        // Whatever its fonts, the keypad never reaches beyond its cell, which is all a move
+        // of the highlight paints again.
+        const Edges inside = cell.clipped(area);
+        for (const LineItem& line : item.lines) {
+            fill(target, inside, line_edges(line), pixel_of(line.color), solid);
+        }
+        for (const PlacedLayer& number : keypad->numbers) {
+            if (number.layer != nullptr) {
+                lay_runs(target, inside, *number.layer, number.left, number.top);
             }
         }
     }
     const std::uint32_t outline = pixel_of(highlight.outline);
-    const auto solid = [](int, int) { return true; };
     for (const Edges& side : outline_sides(highlight)) fill(target, area, side, outline, solid);
 }
 
@@ -118,6 +170,7 @@ TextCorner text_top_left(const TextItem& text, int width, int height) {
     double left = text.x;
     double top = text.y;
     switch (text.anchor) {
+        case Anchor::top_left: break;
         case Anchor::top_middle: left -= width / 2.0; break;
         case Anchor::middle_left: top -= height / 2.0; break;
         case Anchor::bottom_right:
@@ -143,14 +196,7 @@ Box clipped_to_canvas(const Box& box, int width, int height) {
 }
 
 void paint_line(PixelView target, const LineItem& line) {
-    const int half = line.width / 2;
-    const int x0 = to_pixel(std::min(line.x0, line.x1));
-    const int x1 = to_pixel(std::max(line.x0, line.x1));
-    const int y0 = to_pixel(std::min(line.y0, line.y1));
-    const int y1 = to_pixel(std::max(line.y0, line.y1));
-    const Edges box = x0 == x1 ? Edges{x0 - half, y0, x0 - half + line.width, y1}
-                               : Edges{x0, y0 - half, x1, y0 - half + line.width};
-    fill(target, rows_of(target), box, pixel_of(line.color), [](int, int) { return true; });
+    fill(target, rows_of(target), line_edges(line), pixel_of(line.color), solid);
 }
 
 void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background) {
@@ -175,7 +221,7 @@ void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background) {
 }
 
 void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
-             StippleForm form, const FixedLayer& layer) {
+             StippleForm form, const FixedLayer& layer, const KeypadPixels* keypad) {
     const Edges part =
         edges_of(area).clipped(Edges{0, 0, layer.width, layer.height}).clipped(rows_of(target));
     if (part.empty()) return;
@@ -183,17 +229,8 @@ void compose(PixelView target, Box area, std::uint32_t background, const Rectang
         std::uint32_t* row = target.row(y);
         std::fill(row + part.x0, row + part.x1, background);
     }
-    if (highlight != nullptr) paint_highlight(target, part, *highlight, form);
-    for (int y = part.y0; y < part.y1; ++y) {
-        std::uint32_t* row = target.row(y);
-        const auto first = layer.spans.begin() + layer.row_start[static_cast<std::size_t>(y)];
-        const auto last = layer.spans.begin() + layer.row_start[static_cast<std::size_t>(y) + 1];
-        for (auto span = first; span != last; ++span) {
-            const int x0 = std::max(span->x0, part.x0);
-            const int x1 = std::min(span->x1, part.x1);
-            if (x0 < x1) std::fill(row + x0, row + x1, span->value);
-        }
-    }
+    if (highlight != nullptr) paint_highlight(target, part, *highlight, form, keypad);
+    lay_runs(target, part, layer, 0, 0);
 }
 
 }  // namespace tavrix::grid

@@ -9,6 +9,7 @@
 // of the canvas at a time, so no buffer needs to be as large as the canvas.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -77,14 +78,29 @@ struct FixedLayer {
     std::vector<Span> spans;
 };
 
+// Where a layer of its own (a keypad number, drawn once by itself) lays its runs: its row 0
+// and column 0 at canvas pixel (left, top).
+struct PlacedLayer {
+    int left = 0;
+    int top = 0;
+    const FixedLayer* layer = nullptr;
+};
+
+// A keypad ready to compose: its item and, in the item's order, its numbers' pixels.
+struct KeypadPixels {
+    const KeypadItem* item = nullptr;
+    std::array<PlacedLayer, 9> numbers;
+};
+
 // Adds the pixels of `drawn` that are not `background` to `layer`, whose rows so far end where
 // `drawn`'s begin: a layer is built band by band, from the top.
 void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background);
 
 // Composes `area` of the canvas, clipped to the canvas (the fixed layer's size) and to
-// `target`'s rows, into `target`: the background, the highlight if there is one, then the fixed
+// `target`'s rows, into `target`: the background, the highlight if there is one (its fill, the
+// keypad if there is one, kept inside the highlighted cell, then the outline), then the fixed
 // layer.
 void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
-             StippleForm form, const FixedLayer& layer);
+             StippleForm form, const FixedLayer& layer, const KeypadPixels* keypad = nullptr);
 
 }  // namespace tavrix::grid

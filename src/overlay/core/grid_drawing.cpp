@@ -27,6 +27,42 @@ Rgb visible_over_the_key(Rgb color) {
                                     : color;
 }
 
+// The keypad of cell `cell`, ninth `ninth` filled.
+KeypadItem keypad(const Cell& cell, int ninth, double cell_width, double cell_height,
+                  const GridStyle& style, const FontSpec& font) {
+    const int column = cell.column_index;
+    const int row = cell.row_index;
+    const auto x = [&](int k) { return cell_third(column, k, cell_width); };
+    const auto y = [&](int k) { return cell_third(row, k, cell_height); };
+    const int filled_column = (ninth - 1) % 3;
+    const int filled_row = (ninth - 1) / 3;
+    KeypadItem item{
+        x(filled_column), y(filled_row), x(filled_column + 1), y(filled_row + 1), {}, {}};
+    // The inner lines run between the grid's own lines, which are rounded as they are.
+    const double top = round_half_even(y(0));
+    const double bottom = round_half_even(y(3));
+    const double left = round_half_even(x(0));
+    const double right = round_half_even(x(3));
+    const int width = std::max(1, style.line_width / 2);
+    for (int k = 1; k <= 2; ++k) {
+        const double at_x = round_half_even(x(k));
+        const double at_y = round_half_even(y(k));
+        item.lines[static_cast<std::size_t>(k - 1)] =
+            LineItem{at_x, top, at_x, bottom, style.line_color, width};
+        item.lines[static_cast<std::size_t>(k + 1)] =
+            LineItem{left, at_y, right, at_y, style.line_color, width};
+    }
+    // Clear of the outline, which is widest of the lines around a ninth; the top-left corner
+    // keeps the numbers away from the cell's own label in its bottom-right corner.
+    const int inset = std::max(style.line_width, 3) + 2;
+    for (int n = 1; n <= 9; ++n) {
+        item.numbers[static_cast<std::size_t>(n - 1)] =
+            TextItem{x((n - 1) % 3) + inset, y((n - 1) / 3) + inset, Anchor::top_left,
+                     std::to_string(n),      style.line_color,       font};
+    }
+    return item;
+}
+
 }  // namespace
 
 GridStyle grid_style_from_settings(const json::Value& config) {
@@ -55,7 +91,8 @@ double round_half_even(double value) {
 }
 
 std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style,
-                                   std::optional<Cell> hovered_cell, const TextWidth& text_width) {
+                                   std::optional<Cell> hovered_cell, const TextWidth& text_width,
+                                   std::optional<int> hovered_ninth) {
     std::vector<DrawItem> items;
     if (!laid_out(width, height)) return items;
 
@@ -69,7 +106,7 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
     const int column_label_y = std::max(4, padding / 2);
     const int kerning_gap = std::max(10, style.font_size / 3);
 
-    items.reserve(1 + (kColumnCount + 1) + (kRowCount + 1) + kColumnCount + kRowCount +
+    items.reserve(2 + (kColumnCount + 1) + (kRowCount + 1) + kColumnCount + kRowCount +
                   2 * kColumnCount * kRowCount);
 
     if (hovered_cell) {
@@ -78,6 +115,10 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
         items.push_back(RectangleItem{x0, y0, x0 + cell_width, y0 + cell_height,
                                       style.highlight_fill, style.highlight_stipple,
                                       style.highlight_color, std::max(style.line_width, 3)});
+        if (hovered_ninth) {
+            items.push_back(keypad(*hovered_cell, *hovered_ninth, cell_width, cell_height, style,
+                                   cell_label_font));
+        }
     }
     for (int i = 0; i <= kColumnCount; ++i) {
         const double x = round_half_even(i * cell_width);
@@ -121,16 +162,31 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
     return items;
 }
 
-const RectangleItem* highlight_of(const std::vector<DrawItem>& items) {
+namespace {
+
+// The first item of kind `Item`; the highlight and its keypad come first.
+template <typename Item>
+const Item* first_of(const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
-        if (const auto* rectangle = std::get_if<RectangleItem>(&item)) return rectangle;
+        if (const auto* found = std::get_if<Item>(&item)) return found;
     }
     return nullptr;
 }
 
+}  // namespace
+
+const RectangleItem* highlight_of(const std::vector<DrawItem>& items) {
+    return first_of<RectangleItem>(items);
+}
+
+const KeypadItem* keypad_of(const std::vector<DrawItem>& items) {
+    return first_of<KeypadItem>(items);
+}
+
 bool same_fixed_items(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
     const auto is_highlight = [](const DrawItem& item) {
-        return std::holds_alternative<RectangleItem>(item);
+        return std::holds_alternative<RectangleItem>(item) ||
+               std::holds_alternative<KeypadItem>(item);
     };
     auto i = a.begin();
     auto j = b.begin();

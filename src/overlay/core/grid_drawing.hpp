@@ -2,9 +2,10 @@
 // highlighted cell. The Win32 painter turns the items into pixels; nothing here knows about
 // windows, so every position can be checked exactly.
 //
-// Items come in painting order: the highlight (when a cell is hovered), eight vertical and
-// eleven horizontal lines, seven column letters along the top, ten row numbers along the left,
-// then for each column and each of its rows the cell's number and, left of it, its letter.
+// Items come in painting order: the highlight (when a cell is hovered), with the cell divided
+// into ninths its keypad, eight vertical and eleven horizontal lines, seven column letters along
+// the top, ten row numbers along the left, then for each column and each of its rows the cell's
+// number and, left of it, its letter.
 #pragma once
 
 #include <array>
@@ -44,7 +45,7 @@ struct FontSpec {
 };
 
 // Where the text's position lies on its bounding box.
-enum class Anchor { top_middle, middle_left, bottom_right };
+enum class Anchor { top_left, top_middle, middle_left, bottom_right };
 
 struct LineItem {
     double x0, y0, x1, y1;
@@ -74,7 +75,19 @@ struct TextItem {
     friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
-using DrawItem = std::variant<RectangleItem, LineItem, TextItem>;
+// The highlighted cell divided into three columns and three rows, so that a place can be named
+// finer than a cell ("D4, seven"): the inner lines at the cell's thirds and each ninth's number,
+// 1 to 9 in reading order, in its top-left corner. The highlight's fill then covers only the
+// hovered ninth, while its outline stays around the whole cell and over the keypad.
+struct KeypadItem {
+    double fill_x0, fill_y0, fill_x1, fill_y1;  // the hovered ninth
+    std::array<LineItem, 4> lines;              // the two vertical, then the two horizontal
+    std::array<TextItem, 9> numbers;            // "1" to "9"
+
+    friend bool operator==(const KeypadItem&, const KeypadItem&) = default;
+};
+
+using DrawItem = std::variant<RectangleItem, LineItem, TextItem, KeypadItem>;
 
 // The settings a drawing reads, each already converted; an unusable stored value has been
 // replaced by its default, and a colour equal to the transparent key moved one step off it.
@@ -95,18 +108,29 @@ GridStyle grid_style_from_settings(const json::Value& config);
 // Width in pixels of `text` drawn in `font`.
 using TextWidth = std::function<double(const FontSpec& font, std::string_view text)>;
 
+// Where third `k` (0 to 3) of cell `index` begins along one side, the cells `cell_size` long:
+// 0 is the cell's first edge, 3 its last. The keypad's lines and the pointer's ninth both
+// follow it.
+constexpr double cell_third(int index, int k, double cell_size) {
+    return index * cell_size + k * cell_size / 3.0;
+}
+
 // A canvas with a side of 1 pixel or less has not been laid out yet: it has no cells, and
 // nothing is drawn on it.
 constexpr bool laid_out(int width, int height) { return width > 1 && height > 1; }
 
-// Empty when the canvas is not laid out.
+// Empty when the canvas is not laid out. With `hovered_ninth` (1 to 9) the hovered cell is
+// divided, and that ninth filled.
 std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style,
-                                   std::optional<Cell> hovered_cell, const TextWidth& text_width);
+                                   std::optional<Cell> hovered_cell, const TextWidth& text_width,
+                                   std::optional<int> hovered_ninth = std::nullopt);
 
-// The highlight among a drawing's items, if there is one.
+// The highlight and its keypad among a drawing's items, if there are.
 const RectangleItem* highlight_of(const std::vector<DrawItem>& items);
+const KeypadItem* keypad_of(const std::vector<DrawItem>& items);
 
-// Whether two drawings hold the same lines and texts in the same order, their highlights aside.
+// Whether two drawings hold the same lines and texts in the same order, their highlights and
+// keypads aside.
 bool same_fixed_items(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b);
 
 // Nearest whole number, halves to the even neighbour (108.5 gives 108, 325.5 gives 326).

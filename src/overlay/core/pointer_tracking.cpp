@@ -23,6 +23,20 @@ std::optional<grid::Cell> cell_from_pointer(Point position, int width, int heigh
     return grid::Cell{std::min(column, grid::kColumnCount - 1), std::min(row, grid::kRowCount - 1)};
 }
 
+std::optional<int> ninth_from_pointer(Point position, int width, int height) {
+    const std::optional<grid::Cell> cell = cell_from_pointer(position, width, height);
+    if (!cell) return std::nullopt;
+    const double cell_width = static_cast<double>(width) / grid::kColumnCount;
+    const double cell_height = static_cast<double>(height) / grid::kRowCount;
+    // How many of the cell's two inner thirds lie at or before the position, across and down.
+    const auto third = [](int coordinate, int index, double cell_size) {
+        return static_cast<int>(coordinate >= grid::cell_third(index, 1, cell_size)) +
+               static_cast<int>(coordinate >= grid::cell_third(index, 2, cell_size));
+    };
+    return 3 * third(position.y, cell->row_index, cell_height) +
+           third(position.x, cell->column_index, cell_width) + 1;
+}
+
 std::optional<grid::Cell> track_pointer_sample(bool& mouse_tracking_started,
                                                std::optional<Point>& last_pointer_position,
                                                std::optional<Point> sample, int width, int height) {

@@ -21,6 +21,10 @@ std::optional<Point> pointer_on_canvas(int screen_x, int screen_y, int origin_x,
 // The cell under `position`; the last pixel column and row belong to the last cell.
 std::optional<grid::Cell> cell_from_pointer(Point position, int width, int height);
 
+// The ninth of its cell that `position` lies in when the cell is divided at its thirds: 1 to 9
+// in reading order, 1 top left, 3 top right, 9 bottom right.
+std::optional<int> ninth_from_pointer(Point position, int width, int height);
+
 // One sample: updates the tracking pair and returns the cell to highlight (or none).
 std::optional<grid::Cell> track_pointer_sample(bool& mouse_tracking_started,
                                                std::optional<Point>& last_pointer_position,

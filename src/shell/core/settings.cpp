@@ -122,6 +122,11 @@ bool setting_truth(const Value& config, std::string_view key) {
     return is_truthy(stored_or_default(config, key));
 }
 
+bool optional_setting_truth(const Value& config, std::string_view key) {
+    const Value* stored = config.find(key);
+    return stored != nullptr && is_truthy(*stored);
+}
+
 long long setting_whole_number(const Value& config, std::string_view key, long long minimum,
                                long long maximum) {
     const std::optional<long long> stored = to_whole_number(stored_or_default(config, key));

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The highlighted cell divided into ninths (`subcells` on), as a person sees it on a 1920 x 1080
+# monitor: inner lines at the cell's thirds, a number in the top-left corner of each ninth, the
+# fill only in the ninth under the pointer and the outline around the whole cell; the fill
+# follows the pointer from ninth to ninth within the cell, and into the next cell, leaving
+# nothing behind.
+source "$(dirname "$0")/lib.sh" "$@"
+
+e2e_display 1920x1080
+line=0,255,156
+highlight=255,214,10
+shot=$E2E_TMP/shot.png
+
+# D4 spans x 822.86..1097.14 and y 324..432; its thirds lie at x 914.29 and 1005.71 and at
+# y 360 and 396. ninth_box N: "LEFT TOP WIDTH HEIGHT" of ninth N's inside, clear of the lines
+# and of the outline.
+D4_X=(823 914 1006 1097) D4_Y=(324 360 396 432)
+ninth_box() {
+    local column=$((($1 - 1) % 3)) row=$((($1 - 1) / 3)) left top
+    left=$((D4_X[column] + 3)) top=$((D4_Y[row] + 3))
+    echo $left $top $((D4_X[column + 1] - 3 - left)) $((D4_Y[row + 1] - 3 - top))
+}
+ninth_middle() {
+    set -- $(ninth_box "$1")
+    echo $(($1 + $3 / 2)) $(($2 + $4 / 2))
+}
+fill_in() {  # N: highlight pixels inside ninth N
+    count_colour "$shot" $(ninth_box "$1") $highlight
+}
+
+# filled_only N: ninth N holds the fill, no other ninth of D4 does, and nothing of the
+# highlight shows beyond D4's outline.
+filled_only() {
+    local n
+    screenshot "$shot"
+    [ "$(fill_in "$1")" -gt 100 ] || return 1
+    for n in 1 2 3 4 5 6 7 8 9; do
+        [ "$n" = "$1" ] || [ "$(fill_in "$n")" -eq 0 ] || return 1
+    done
+    [ "$(count_colour "$shot" 0 0 1920 1080 $highlight)" -eq \
+        "$(count_colour "$shot" 820 321 280 114 $highlight)" ]
+}
+
+start_backdrop 204060
+app=$(new_app_folder)
+printf '{"subcells": true}' >"$app/config.json"
+xdotool mousemove $(ninth_middle 7)
+start_tavrix "$app"
+wait_until 10 "xdotool mousemove_relative 1 0 && filled_only 7" ||
+    fail "ninth 7 of D4 is not the only one filled: $(for n in 1 2 3 4 5 6 7 8 9; do printf '%s:%s ' $n "$(fill_in $n)"; done)"
+pass "the fill covers ninth 7 of D4 only"
+
+# The inner lines, 1 pixel wide, from the cell's top line to its bottom one.
+for x in 914 1006; do
+    [ "$(count_colour "$shot" $x 326 1 104 $line)" -ge 100 ] || fail "no vertical inner line at x $x"
+    [ "$(count_colour "$shot" $((x + 1)) 326 1 104 $line)" -lt 10 ] || fail "the inner line at x $x is wider than 1 pixel"
+done
+for y in 360 396; do
+    [ "$(count_colour "$shot" 826 $y 268 1 $line)" -ge 250 ] || fail "no horizontal inner line at y $y"
+done
+# The outline around the whole cell, over the inner lines' ends.
+[ "$(pixel "$shot" 914 325)" = "$highlight" ] && [ "$(pixel "$shot" 1006 325)" = "$highlight" ] &&
+    [ "$(count_colour "$shot" 826 325 268 1 $highlight)" -eq 268 ] ||
+    fail "the outline is not whole along D4's top edge"
+pass "inner lines at the thirds of D4, the outline whole around it"
+
+# Each ninth's number in its top-left corner: line-coloured pixels there, and none in the rest
+# of the ninth but for ninth 9, which holds the cell's own label in its bottom-right corner.
+for n in 1 2 3 4 5 6 7 8 9; do
+    read -r left top width height <<<"$(ninth_box "$n")"
+    digits=$(count_colour "$shot" "$left" "$top" 20 26 $line)
+    [ "$digits" -ge 8 ] || fail "no number in ninth $n's top-left corner ($digits pixels)"
+    [ "$n" = 9 ] && continue
+    rest=$(count_colour "$shot" $((left + 22)) "$top" $((width - 22)) 26 $line)
+    [ "$rest" -eq 0 ] || fail "ninth $n's number reaches beyond its corner ($rest pixels)"
+done
+pass "a number in the top-left corner of each ninth"
+
+# Between ninths, and on into the next cell: the fill goes with the pointer.
+for n in 3 5 9 1; do
+    xdotool mousemove $(ninth_middle "$n")
+    wait_until 5 "filled_only $n" || fail "moved into ninth $n, the fill is not there alone"
+done
+pass "the fill follows the pointer between ninths of D4 and leaves nothing behind"
+xdotool mousemove 1140 378  # E4 (x 1097.14..1371.43), ninth 4
+wait_until 5 "screenshot $shot && [ \$(count_colour $shot 1100 363 86 30 $highlight) -gt 100 ]" ||
+    fail "no fill in E4's ninth 4"
+[ "$(count_colour "$shot" 0 0 1920 1080 $highlight)" -eq "$(count_colour "$shot" 1094 321 281 114 $highlight)" ] ||
+    fail "highlight pixels left outside E4"
+[ "$(count_colour "$shot" 823 326 1 104 $line)" -ge 100 ] && [ "$(count_colour "$shot" 914 326 1 104 $line)" -lt 10 ] ||
+    fail "D4 is still divided after the pointer left it"
+pass "in E4 its ninth 4 is filled, and D4 is whole again"
+
+xdotool windowactivate --sync "$(control_window)" key Escape
+wait_for_exit >/dev/null
+[ "$(cat "$app/config.json")" = '{"subcells": true}' ] ||
+    fail "config.json was written without a change: $(cat "$app/config.json")"
+pass "config.json is left as it was"
+finish
