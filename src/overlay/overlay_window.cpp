@@ -72,16 +72,17 @@ void ScreenGridOverlay::on_overlay_moved() {
     if (root) SetTimer(root.get(), kPlacementCheckTimer, kPlacementCheckMs, nullptr);
 }
 
-void ScreenGridOverlay::check_placement() {
-    if (!root) return;
+bool ScreenGridOverlay::on_its_monitor() const {
     const MonitorRecord& monitor = monitors.at(current_monitor_index);
     RECT window{};
     GetWindowRect(root.get(), &window);
-    if (window.left == monitor.left && window.top == monitor.top &&
-        window.right - window.left == monitor.width &&
-        window.bottom - window.top == monitor.height) {
-        return;
-    }
+    return window.left == monitor.left && window.top == monitor.top &&
+           window.right - window.left == monitor.width &&
+           window.bottom - window.top == monitor.height;
+}
+
+void ScreenGridOverlay::check_placement() {
+    if (!root || on_its_monitor()) return;
     // Against whatever keeps moving the overlay (a window manager fitting it onto another
     // monitor, over and over), it waits ever longer before placing it again.
     constexpr std::uint64_t kPlacement = 0;
@@ -132,7 +133,8 @@ void ScreenGridOverlay::_show_overlay() {
     // Pending events may run a command that hides the overlay again or ends the program.
     process_pending_events();
     if (closed()) return;
-    _apply_monitor_geometry();
+    // Placed once: only where it is not on its monitor yet (a Screen press has placed it).
+    if (!on_its_monitor()) _apply_monitor_geometry();
     process_pending_events();
     if (closed()) return;
     _enable_clickthrough();

@@ -236,12 +236,8 @@ void ScreenGridOverlay::change_screen() {
                json::Value::from_integer(static_cast<long long>(current_monitor_index)));
     save_settings();
     set_button_text(screen_button, _monitor_button_text());
-    // Shown, the overlay is placed on its new monitor as it is shown again.
-    if (grid_visible) {
-        _show_overlay();
-    } else {
-        _apply_monitor_geometry();
-    }
+    _apply_monitor_geometry();
+    if (grid_visible) _show_overlay();  // which finds it in place already
 }
 
 LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM wparam,

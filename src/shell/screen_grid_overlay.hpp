@@ -128,6 +128,7 @@ public:
     // Something moved or resized the overlay: once that has settled, it goes back onto its
     // monitor if it is not there.
     void on_overlay_moved();
+    bool on_its_monitor() const;
     void check_placement();
     // While the grid is shown and kept on top: back above the taskbar and other programs'
     // topmost windows after they cover it, below the program's own windows.
