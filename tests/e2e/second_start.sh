@@ -50,7 +50,9 @@ pass "with the colour dialog open, a second start brings it forward with the key
 # Lost off every monitor, the control window comes back to the monitor's corner. The window
 # manager keeps a part of every window on the screen, so it goes first.
 kill "$TAVRIX_WM_PID" && TAVRIX_WM_PID=
-xdotool windowmove "$(control_window)" 4000 3000
+# While the window manager lets go of them, the windows are briefly not shown.
+wait_until 5 "controls=\$(control_window)" || fail "the control window was not shown again without the window manager"
+xdotool windowmove "$controls" 4000 3000
 wait_until 5 "[ \"\$(frame_box Tavrix TavrixControls | cut -d' ' -f1)\" -ge 1920 ]" ||
     fail "the control window could not be moved off the monitor: at $(frame_box Tavrix TavrixControls)"
 second_start
