@@ -27,6 +27,9 @@ enum ButtonId : int {
     kExitButtonId,
 };
 
+// A command without a button: it has only its shortcut.
+constexpr int kToggleSubcellsCommandId = kExitButtonId + 1;
+
 // The commands that have a shortcut, in the order they are given theirs (the first of two that
 // the settings give the same keys has them). The command's id is its shortcut's id.
 struct CommandShortcut {
@@ -34,9 +37,10 @@ struct CommandShortcut {
     std::string_view setting_key;
     Shortcut fallback;  // without the setting
 };
-constexpr std::array<CommandShortcut, 2> kCommandShortcuts{{
+constexpr std::array<CommandShortcut, 3> kCommandShortcuts{{
     {kToggleButtonId, kToggleGridShortcutKey, kToggleGridShortcut},
     {kScreenButtonId, kChangeScreenShortcutKey, kChangeScreenShortcut},
+    {kToggleSubcellsCommandId, kToggleSubcellsShortcutKey, kToggleSubcellsShortcut},
 }};
 
 bool has_shortcut(int command_id) {
@@ -199,6 +203,7 @@ void ScreenGridOverlay::run_command(int id) {
         case kScreenButtonId: change_screen(); break;
         case kAboutButtonId: show_about(); break;
         case kExitButtonId: _close_app(); break;
+        case kToggleSubcellsCommandId: toggle_subcells(); break;
         default: break;
     }
     paint_windows();
@@ -308,7 +313,7 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
         case WM_HOTKEY: {
             // A shortcut is a press of its command's button, whose id it has: taken as a press
             // then would be (nothing while the About window is open, after the colour dialog
-            // while that is open).
+            // while that is open), also for the command that has no button.
             const int id = static_cast<int>(wparam);
             if (has_shortcut(id)) press_shortcut(id);
             return 0;

@@ -3,7 +3,8 @@
 # monitor: inner lines at the cell's thirds, a number in the top-left corner of each ninth, the
 # fill only in the ninth under the pointer and the outline around the whole cell; the fill
 # follows the pointer from ninth to ninth within the cell, and into the next cell, leaving
-# nothing behind.
+# nothing behind. Ctrl+Alt+Shift+D, pressed while another program has the keyboard, makes the
+# cell whole and saves that, and divides it again.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1920x1080
@@ -91,9 +92,35 @@ wait_until 5 "screenshot $shot && [ \$(count_colour $shot 1100 363 86 30 $highli
     fail "D4 is still divided after the pointer left it"
 pass "in E4 its ninth 4 is filled, and D4 is whole again"
 
-xdotool windowactivate --sync "$(control_window)" key Escape
-wait_for_exit >/dev/null
 [ "$(cat "$app/config.json")" = '{"subcells": true}' ] ||
     fail "config.json was written without a change: $(cat "$app/config.json")"
 pass "config.json is left as it was"
+
+# The shortcut, from another program that keeps the keyboard (under Wine a shortcut arrives
+# only while a Wine window has the X focus).
+holder_log=$E2E_TMP/holder.log
+wine "$E2E_DIST/../test-tools/test_focus_holder.exe" "$(winepath -w "$holder_log")" >/dev/null 2>&1 &
+wait_until 20 "xdotool search --onlyvisible --name '^Focus holder\$' >/dev/null 2>&1" ||
+    fail "the focus holder did not start"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Focus holder$')"
+e4_divided() {  # whether E4 shows its inner line at x 1188.57
+    screenshot "$shot"
+    [ "$(count_colour "$shot" 1189 326 1 104 $line)" -ge 100 ]
+}
+xdotool key ctrl+alt+shift+d
+wait_until 5 "! e4_divided && [ \$(count_colour $shot 1290 363 70 30 $highlight) -gt 100 ]" ||
+    fail "Ctrl+Alt+Shift+D did not make E4 whole, its fill all over it"
+wait_until 5 "grep -q '\"subcells\": false' '$app/config.json'" ||
+    fail "subcells off was not saved: $(cat "$app/config.json")"
+pass "Ctrl+Alt+Shift+D makes the cell whole and saves subcells false"
+xdotool key ctrl+alt+shift+d
+wait_until 5 "e4_divided && [ \$(count_colour $shot 1290 363 70 30 $highlight) -eq 0 ]" ||
+    fail "Ctrl+Alt+Shift+D did not divide E4 again"
+wait_until 5 "grep -q '\"subcells\": true' '$app/config.json'" ||
+    fail "subcells on was not saved: $(cat "$app/config.json")"
+[ "$(tail -n 1 "$holder_log")" = focus ] || fail "the other program lost the keyboard: $(tr '\n' ';' <"$holder_log")"
+pass "pressed again, it divides the cell and saves subcells true; the other program kept the keyboard"
+
+xdotool windowactivate --sync "$(control_window)" key Escape
+wait_for_exit >/dev/null
 finish

@@ -73,12 +73,13 @@ void post_shortcut(const ScreenGridOverlay& app, HWND button) {
 const std::vector<MonitorRecord> kThreeMonitors{
     {0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {-1280, 0, 1280, 1200}};
 
-TEST(Shortcuts, BothAreHeldWhileTheProgramRunsAndReleasedWhenItEnds) {
+TEST(Shortcuts, AllAreHeldWhileTheProgramRunsAndReleasedWhenItEnds) {
     AppFolder folder;
     {
         ScreenGridOverlay app(folder.paths());
         EXPECT_FALSE(free_to_register(kCtrlAltShift, 'G'));
         EXPECT_FALSE(free_to_register(kCtrlAltShift, 'S'));
+        EXPECT_FALSE(free_to_register(kCtrlAltShift, 'D'));  // the keypad's
         EXPECT_TRUE(free_to_register(kCtrlAltShift, 'H'));
         EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Hide the grid (Ctrl+Alt+Shift+G)");
         EXPECT_EQ(tooltip_of(app, app.color_button), L"Choose the colour of the grid");
@@ -90,6 +91,7 @@ TEST(Shortcuts, BothAreHeldWhileTheProgramRunsAndReleasedWhenItEnds) {
         app.run();
         EXPECT_TRUE(free_to_register(kCtrlAltShift, 'G'));  // released as the program ended
         EXPECT_TRUE(free_to_register(kCtrlAltShift, 'S'));
+        EXPECT_TRUE(free_to_register(kCtrlAltShift, 'D'));
     }
     // Nothing in the settings file says so: a new file holds only the twelve keys.
     EXPECT_EQ(folder.read("config.json"), json::write(default_settings(), "\r\n"));
@@ -201,6 +203,78 @@ TEST(Shortcuts, TheSettingsChooseOtherKeysOrTurnThemOff) {
                       json::write(*original->find(key), "\n"));
         }
     }
+}
+
+// The keypad's shortcut, which has no button, follows its setting as the others do theirs.
+TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
+    const struct {
+        const char* file;
+        std::vector<std::pair<UINT, UINT>> held;  // by the program
+        std::vector<std::pair<UINT, UINT>> left;  // free for others
+    } cases[] = {
+        {R"({"toggle_subcells_hotkey": ""})", {}, {{kCtrlAltShift, 'D'}}},
+        {R"({"toggle_subcells_hotkey": "Ctrl+Alt+F9"})",
+         {{MOD_CONTROL | MOD_ALT, VK_F9}},
+         {{kCtrlAltShift, 'D'}}},
+        {R"({"toggle_subcells_hotkey": ["Ctrl+Alt+F9"]})",
+         {{kCtrlAltShift, 'D'}},
+         {{MOD_CONTROL | MOD_ALT, VK_F9}}},
+        // The grid's toggle comes first and keeps its keys; the keypad goes without.
+        {R"({"toggle_subcells_hotkey": "Ctrl+Alt+Shift+G"})",
+         {{kCtrlAltShift, 'G'}},
+         {{kCtrlAltShift, 'D'}}},
+        {R"({"toggle_subcells_hotkey": "Shift+D"})", {}, {{MOD_SHIFT, 'D'}, {kCtrlAltShift, 'D'}}},
+    };
+    for (const auto& c : cases) {
+        AppFolder folder;
+        folder.write("config.json", c.file);
+        ScreenGridOverlay app(folder.paths());
+        for (const auto& [modifiers, key] : c.held) {
+            EXPECT_FALSE(free_to_register(modifiers, key)) << c.file << " key " << key;
+        }
+        for (const auto& [modifiers, key] : c.left) {
+            EXPECT_TRUE(free_to_register(modifiers, key)) << c.file << " key " << key;
+        }
+        press(app.screen_button);  // a save keeps the setting as it stands in the file
+        const std::optional<json::Value> saved = json::parse(folder.read("config.json"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(json::write(*saved->find(kToggleSubcellsShortcutKey), "\n"),
+                  json::write(*json::parse(c.file)->find(kToggleSubcellsShortcutKey), "\n"));
+    }
+}
+
+// Keys pressed as the keyboard would: SendInput's keys reach the system's shortcuts.
+void press_keys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Ctrl+Alt+Shift+D divides the highlighted cell and saves that; again, makes it whole.
+TEST(Shortcuts, TheKeypadsShortcutTogglesSubcellsAndSavesIt) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    press_keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
+    ASSERT_TRUE(
+        pump_until(app, [&app] { return optional_setting_truth(app.config, kSubcellsKey); }));
+    EXPECT_NE(folder.read("config.json").find("\"subcells\": true"), std::string::npos);
+    press_keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
+    ASSERT_TRUE(
+        pump_until(app, [&app] { return !optional_setting_truth(app.config, kSubcellsKey); }));
+    EXPECT_NE(folder.read("config.json").find("\"subcells\": false"), std::string::npos);
 }
 
 TEST(Shortcuts, AShortcutPressesItsButton) {

@@ -52,12 +52,16 @@ std::optional<Shortcut> parse_shortcut(std::string_view text);
 // The shortcut as the tooltips show it; `parse_shortcut` reads it back to the same shortcut.
 std::string shortcut_text(const Shortcut& shortcut);
 
-// The settings that name the two shortcuts, and the shortcuts used without them. Neither key is
-// among the defaults a new settings file holds.
+// The settings that name the shortcuts, and the shortcuts used without them. None of the keys
+// is among the defaults a new settings file holds.
 inline constexpr std::string_view kToggleGridShortcutKey = "toggle_grid_hotkey";
 inline constexpr std::string_view kChangeScreenShortcutKey = "change_screen_hotkey";
+inline constexpr std::string_view kToggleSubcellsShortcutKey = "toggle_subcells_hotkey";
 inline constexpr Shortcut kToggleGridShortcut{kCtrlModifier | kAltModifier | kShiftModifier, 'G'};
 inline constexpr Shortcut kChangeScreenShortcut{kCtrlModifier | kAltModifier | kShiftModifier, 'S'};
+// Divides the highlighted cell into ninths, or makes it whole again; it has no button.
+inline constexpr Shortcut kToggleSubcellsShortcut{kCtrlModifier | kAltModifier | kShiftModifier,
+                                                  'D'};
 
 // The shortcut that the setting `key` of `config` names; nothing when it is "" (turned off).
 // `fallback` when the key is absent, or its value is not text or not a shortcut (the value
