@@ -154,10 +154,11 @@ void ScreenGridOverlay::put_own_windows_above_overlay() {
     if (!controls || !setting_truth(config, "always_on_top") || IsIconic(controls.get())) return;
     // The control window, then the About window and the colour dialog it owns, each put on
     // top in turn: moving the owner alone takes its owned windows along on Windows, but Wine
-    // restacks on screen only the one window that ends up on top. Nothing else it owns (its
-    // buttons' tooltips) is restacked: put on top last, a tooltip would be the one window
-    // raised, and the grid would lie over the control window.
-    SetWindowPos(controls.get(), HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags);
+    // restacks on screen only a window that ends up with no shown window above it, so the
+    // control window goes on top without its owned windows (a shown tooltip would stay above
+    // it). Nothing else it owns (its buttons' tooltips) is restacked: put on top last, a
+    // tooltip would be the one window raised, and the grid would lie over the control window.
+    SetWindowPos(controls.get(), HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags | SWP_NOOWNERZORDER);
     for (const HWND window : {about_window_.get(), color_dialog_.window()}) {
         if (window != nullptr && IsWindowVisible(window)) {
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags | SWP_NOOWNERZORDER);

@@ -55,6 +55,22 @@ pass "coming back on top takes neither the foreground nor the focus"
 no_grid_over Tavrix TavrixControls || fail "grid lines cross the control window"
 pass "the control window stays above the grid"
 
+# The pointer rests on a button, its tooltip up, and the grid is hidden and shown again with the
+# shortcut: the control window is put back above the grid, not its tooltip after it.
+set -- $(button_box "Hide Grid")
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
+sleep 1.5   # the tooltip's delay, and a while for it to show
+xdotool key ctrl+alt+shift+g
+wait_until 5 '[ "$(button_text Show)" = "Show Grid" ]' || fail "the shortcut did not hide the grid"
+xdotool key ctrl+alt+shift+g
+wait_until 5 '[ "$(button_text Hide)" = "Hide Grid" ]' || fail "the shortcut did not show the grid"
+wait_for_grid 5 274 500 || fail "the grid did not come back"
+sleep 0.5
+screenshot "$shot"
+no_grid_over Tavrix TavrixControls ||
+    fail "grid lines cross the control window after the shortcut with a tooltip up: $(count_colour "$shot" $(client_box Tavrix TavrixControls) $line)"
+pass "shown again with the shortcut while a tooltip is up, the grid stays under the control window"
+
 click_button About
 wait_until 10 "[ -n \"\$(window_line 'About Tavrix' TavrixAbout)\" ]" || fail "About did not open"
 point_at_d10

@@ -350,14 +350,20 @@ TEST(Overlay, TheChosenMonitorBackAfterADisplayChangeTakesTheGridBack) {
     ASSERT_TRUE(display_change({{0, 0, 1920, 1080}}));
     EXPECT_EQ(app.current_monitor_index, 0u);
     EXPECT_EQ(testing::window_title(app.screen_button), L"Screen: 1");
-    EXPECT_EQ(testing::window_rect(app.root.get()).left, 0);
+    // The window manager of the test display may refit the overlay for a moment; the program
+    // puts it back where it belongs.
+    const auto placed_on = [&app](const MonitorRecord& monitor) {
+        return pump_until(app, [&] {
+            const RECT window = testing::window_rect(app.root.get());
+            return window.left == monitor.left && window.bottom - window.top == monitor.height;
+        });
+    };
+    EXPECT_TRUE(placed_on({0, 0, 1920, 1080}));
     // Docked again: it is back where the settings say.
     ASSERT_TRUE(display_change({{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}));
     EXPECT_EQ(app.current_monitor_index, 1u);
     EXPECT_EQ(testing::window_title(app.screen_button), L"Screen: 2");
-    const RECT window = testing::window_rect(app.root.get());
-    EXPECT_EQ(window.left, 1920);
-    EXPECT_EQ(window.bottom - window.top, 1024);
+    EXPECT_TRUE(placed_on({1920, 0, 1280, 1024}));
     EXPECT_EQ(app.canvas->items().size(), 176u);
     EXPECT_EQ(folder.read("config.json"), file);  // never written
 }
