@@ -1,8 +1,9 @@
 // The control window: a small captioned window 20 pixels in from the primary monitor's corner,
-// with the logo and five flat buttons in a bordered panel, and the commands behind them. Its
-// close box, the Exit button and the Escape key end the program.
+// or where the user left it, with the logo and five flat buttons in a bordered panel, and the
+// commands behind them. Its close box, the Exit button and the Escape key end the program.
 #include <algorithm>
 
+#include "panel/core/control_window_place.hpp"
 #include "panel/core/panel_texts.hpp"
 #include "panel/core/shortcut_choice.hpp"
 #include "panel/keyboard_layouts.hpp"
@@ -43,6 +44,11 @@ constexpr std::array<CommandShortcut, 3> kCommandShortcuts{{
     {kToggleSubcellsCommandId, kToggleSubcellsShortcutKey, kToggleSubcellsShortcut},
 }};
 
+// A move outside the system's move loop (a window manager's, another program's) comes as a run
+// of steps: its end is when none has come for this long.
+constexpr UINT_PTR kMoveSettledTimer = 1;
+constexpr UINT kMoveSettledMs = 400;
+
 bool has_shortcut(int command_id) {
     return std::any_of(
         kCommandShortcuts.begin(), kCommandShortcuts.end(),
@@ -53,9 +59,11 @@ bool has_shortcut(int command_id) {
 
 void ScreenGridOverlay::create_control_window() {
     logo_image = _load_logo_image();
+    control_window_corner_ = control_window_opening_position(config, monitors);
     controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
-                                   kControlWindowStyle, kControlWindowInset, kControlWindowInset, 0,
-                                   0, nullptr, nullptr, GetModuleHandleW(nullptr), this));
+                                   kControlWindowStyle, control_window_corner_.x,
+                                   control_window_corner_.y, 0, 0, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), this));
     controls_dpi_ = window_dpi(controls.get());
     _apply_window_icon(controls.get());
     create_panel_fonts();
@@ -185,6 +193,20 @@ std::string ScreenGridOverlay::_monitor_button_text() const {
     return monitor_button_text(current_monitor_index);
 }
 
+void ScreenGridOverlay::remember_control_window_position() {
+    const HWND window = controls.get();
+    if (window == nullptr) return;
+    KillTimer(window, kMoveSettledTimer);
+    if (IsIconic(window)) return;  // a minimized window lies far off every monitor
+    RECT outer{};
+    if (!GetWindowRect(window, &outer)) return;
+    const Point corner{outer.left, outer.top};
+    if (corner == control_window_corner_) return;
+    control_window_corner_ = corner;
+    config.set(kControlWindowPositionKey, control_window_position_value(corner));
+    save_settings();
+}
+
 void ScreenGridOverlay::press_button(int id) {
     commands_.run_or_defer([this, id] { run_command(id); });
 }
@@ -306,6 +328,23 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             layout_control_window(change.corner);
             return 0;
         }
+        case WM_ENTERSIZEMOVE:
+            in_move_loop_ = true;
+            KillTimer(window, kMoveSettledTimer);  // this move ends with the loop
+            break;
+        case WM_EXITSIZEMOVE:
+            in_move_loop_ = false;
+            remember_control_window_position();
+            break;
+        case WM_MOVE:
+            if (!in_move_loop_) SetTimer(window, kMoveSettledTimer, kMoveSettledMs, nullptr);
+            break;
+        case WM_TIMER:
+            if (wparam == kMoveSettledTimer) {
+                remember_control_window_position();
+                return 0;
+            }
+            break;
         case WM_SYSCOMMAND:
             // Alt+F4 while the About window or the colour dialog holds the input.
             if ((wparam & 0xFFF0) == SC_CLOSE && !IsWindowEnabled(window)) return 0;

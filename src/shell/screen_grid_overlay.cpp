@@ -179,6 +179,7 @@ void ScreenGridOverlay::finish_waiting_save() {
 }
 
 void ScreenGridOverlay::_close_app() {
+    remember_control_window_position();  // a move that had not settled yet
     // The windows go now; a save still waiting for the file cannot wait for them.
     finish_waiting_save();
     if (controls) controls.reset();

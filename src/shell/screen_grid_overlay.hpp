@@ -236,6 +236,8 @@ private:
     ColorDialog color_dialog_;
     PanelLayout panel_layout_;       // where the logo and the buttons are now
     HWND focused_button_ = nullptr;  // given the focus again when the control window gets it
+    Point control_window_corner_;    // where it opened, or was last kept
+    bool in_move_loop_ = false;      // the system's move loop runs for the control window
     WindowHandle about_window_;
     ButtonTooltips tooltips_;
     // The shortcuts of the commands that have one (control_window.cpp lists them), which work
@@ -269,6 +271,9 @@ private:
     void layout_control_window(std::optional<POINT> new_corner = std::nullopt);
     void update_logo_bitmap();
     void set_button_text(HWND button, std::string_view text);
+    // Once a move of the control window has ended: its outer corner, kept in the settings
+    // when it has changed.
+    void remember_control_window_position();
     void register_shortcuts();
     ShortcutState shortcut_state(int command_id) const;  // "off" for a command without one
     // Each button's tooltip: what it does now, and its shortcut.

@@ -1,0 +1,143 @@
+// The control window opens where the user left it: the place kept in the settings when it lies
+// on a monitor, and kept once a move has ended, whether the system's move loop or something
+// else (a window manager) moved the window.
+#include "panel/core/control_window_place.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shell/core/settings.hpp"
+#include "test_support.hpp"
+
+namespace tavrix {
+namespace {
+
+using testing::AppFolder;
+using testing::press;
+using testing::pump_for;
+using testing::pump_until;
+using testing::window_rect;
+
+POINT corner_of(HWND window) {
+    const RECT outer = window_rect(window);
+    return POINT{outer.left, outer.top};
+}
+
+// The setting as the file holds it, on one line; "" without it.
+std::string stored_position(const AppFolder& folder) {
+    const std::optional<json::Value> file = json::parse(folder.read("config.json"));
+    if (!file) return "unreadable";
+    const json::Value* position = file->find(kControlWindowPositionKey);
+    return position == nullptr ? "" : json::write(*position, "");
+}
+
+void move_to(HWND window, int x, int y) {
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Longer than a move outside the move loop takes to count as ended.
+constexpr int kLongerThanAMoveSettles = 800;
+
+TEST(ControlWindowPlace, OpensWhereTheSettingsKeepItWhenThatLiesOnAMonitor) {
+    // The Win32 tests' display is one monitor of 3840 x 2160.
+    const struct {
+        const char* setting;
+        POINT opens_at;
+    } cases[] = {
+        {"[300, 200]", {300, 200}}, {"[3000, 1500]", {3000, 1500}},
+        {"[0, 0]", {0, 0}},         {"[3840, 100]", {20, 20}},  // just off the monitor
+        {"[-5, 100]", {20, 20}},    {"[300]", {20, 20}},        // unreadable
+        {"\"300, 200\"", {20, 20}},
+    };
+    for (const auto& c : cases) {
+        AppFolder folder;
+        const std::string file = std::string(R"({"control_window_position": )") + c.setting + "}";
+        folder.write("config.json", file);
+        ScreenGridOverlay app(folder.paths());
+        const POINT corner = corner_of(app.controls.get());
+        EXPECT_EQ(corner.x, c.opens_at.x) << c.setting;
+        EXPECT_EQ(corner.y, c.opens_at.y) << c.setting;
+        pump_for(app, kLongerThanAMoveSettles);
+        EXPECT_EQ(folder.read("config.json"), file) << c.setting;  // opening is no move
+        // A save keeps the setting as it stands, an unreadable one too.
+        press(app.screen_button);
+        const std::optional<json::Value> saved = json::parse(folder.read("config.json"));
+        ASSERT_TRUE(saved) << c.setting;
+        EXPECT_EQ(stored_position(folder), json::write(*json::parse(c.setting), ""));
+    }
+}
+
+TEST(ControlWindowPlace, AFirstStartOpensInTheCornerAndWritesTheTwelveKeysOnly) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const POINT corner = corner_of(app.controls.get());
+    EXPECT_EQ(corner.x, 20);
+    EXPECT_EQ(corner.y, 20);
+    pump_for(app, kLongerThanAMoveSettles);
+    app._close_app();
+    EXPECT_EQ(folder.read("config.json"), json::write(default_settings(), "\r\n"));
+}
+
+TEST(ControlWindowPlace, AMoveByAnotherProgramIsKeptOnceItHasSettled) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const std::string first_start = folder.read("config.json");
+    for (int step = 1; step <= 5; ++step) move_to(app.controls.get(), 100 * step, 50 * step);
+    EXPECT_EQ(folder.read("config.json"), first_start);  // not at every step
+    EXPECT_TRUE(pump_until(app, [&folder] { return stored_position(folder) == "[  500,  250]"; }))
+        << stored_position(folder);
+    // Everything else as it was: the first start's twelve keys, then the new one.
+    json::Value expected = default_settings();
+    expected.set(kControlWindowPositionKey, control_window_position_value(Point{500, 250}));
+    EXPECT_EQ(folder.read("config.json"), json::write(expected, "\r\n"));
+
+    // A save keeps it; the next start opens there.
+    press(app.screen_button);
+    EXPECT_EQ(stored_position(folder), "[  500,  250]");
+    app._close_app();
+    ScreenGridOverlay next(folder.paths());
+    const POINT corner = corner_of(next.controls.get());
+    EXPECT_EQ(corner.x, 500);
+    EXPECT_EQ(corner.y, 250);
+}
+
+TEST(ControlWindowPlace, InTheMoveLoopTheEndOfTheMoveKeepsThePlace) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const std::string first_start = folder.read("config.json");
+    const HWND window = app.controls.get();
+    SendMessageW(window, WM_ENTERSIZEMOVE, 0, 0);
+    for (int step = 1; step <= 5; ++step) {
+        move_to(window, 40 * step, 30 * step);
+        pump_for(app, 100);
+    }
+    pump_for(app, kLongerThanAMoveSettles);
+    EXPECT_EQ(folder.read("config.json"), first_start);  // the move goes on
+    SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(stored_position(folder), "[  200,  150]");
+    // Back where it opened: kept too.
+    SendMessageW(window, WM_ENTERSIZEMOVE, 0, 0);
+    move_to(window, 20, 20);
+    SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(stored_position(folder), "[  20,  20]");
+}
+
+TEST(ControlWindowPlace, AMoveThatHasNotSettledWhenTheProgramEndsIsKept) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    move_to(app.controls.get(), 700, 400);
+    app._close_app();
+    EXPECT_EQ(stored_position(folder), "[  700,  400]");
+}
+
+TEST(ControlWindowPlace, MinimizingIsNoMove) {
+    AppFolder folder;
+    folder.write("config.json", R"({"control_window_position": [300, 200]})");
+    ScreenGridOverlay app(folder.paths());
+    ShowWindow(app.controls.get(), SW_MINIMIZE);
+    pump_for(app, kLongerThanAMoveSettles);
+    app._close_app();
+    EXPECT_EQ(folder.read("config.json"), R"({"control_window_position": [300, 200]})");
+}
+
+}  // namespace
+}  // namespace tavrix
