@@ -123,6 +123,34 @@ wait_until 10 "[ \"\$(overlay_place)\" = '$first' ]" || fail "the overlay is at 
 holder_kept_focus || fail "moving the grid back took the focus from the other program"
 pass "Ctrl+Alt+Shift+S moves the grid to the other monitor and back, saved each time, the focus left where it was"
 
+# Pressed again and again while the colour dialog is open, each acts once after it has closed,
+# and the Tavrix window is painted meanwhile.
+dialog_open() { xdotool search --name '^Choose grid colour$' 2>/dev/null; }
+click_button "Change Grid Colour"
+wait_until 10 "dialog_open >/dev/null" || fail "the colour dialog did not open"
+xdotool windowfocus --sync "$(dialog_open)"
+xdotool key --delay 20 --repeat 20 ctrl+alt+shift+s
+xdotool key --delay 20 --repeat 3 ctrl+alt+shift+g
+sleep 0.5  # let the last keys arrive before the dialog goes
+[ "$(button_text Screen:)" = "Screen: 1" ] && [ "$(button_text Hide)" = "Hide Grid" ] ||
+    fail "a shortcut acted while the colour dialog was open: $(buttons | cut -d' ' -f5- | paste -sd'|')"
+xdotool key Escape
+wait_until 10 "! dialog_open >/dev/null" || fail "the colour dialog stayed open"
+wait_until 5 '[ "$(button_text Screen:)" = "Screen: 2" ] && [ "$(button_text Show)" = "Show Grid" ]' ||
+    fail "after the dialog: $(buttons | cut -d' ' -f5- | paste -sd'|')"
+wait_until 5 "expected_config 1 | cmp -s - '$app/config.json'" || fail "the move after the dialog was not saved: $(grep monitor_index "$app/config.json")"
+read -r cx cy cw ch < <(client_box Tavrix TavrixControls)
+screenshot "$shot"
+[ "$(pixel "$shot" $((cx + 2)) $((cy + ch - 3)))" = 61,198,245 ] || fail "the Tavrix window is not painted after the dialog"
+sleep 1  # nothing more comes of the presses
+[ "$(button_text Screen:)" = "Screen: 2" ] && [ "$(button_text Show)" = "Show Grid" ] ||
+    fail "more presses ran later: $(buttons | cut -d' ' -f5- | paste -sd'|')"
+pass "20 presses of Ctrl+Alt+Shift+S and 3 of Ctrl+Alt+Shift+G during the colour dialog act once each after it"
+xdotool key ctrl+alt+shift+g ctrl+alt+shift+s  # back as before
+wait_until 5 '[ "$(button_text Screen:)" = "Screen: 1" ] && [ "$(button_text Hide)" = "Hide Grid" ]' ||
+    fail "the shortcuts after the dialog: $(buttons | cut -d' ' -f5- | paste -sd'|')"
+wait_until 5 "expected_config 0 | cmp -s - '$app/config.json'" || fail "the move back was not saved"
+
 # Held by another program: that program gets the keys, Tavrix runs without the shortcut and
 # its tooltip says why; the other shortcut works.
 stop_holder
