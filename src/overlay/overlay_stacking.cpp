@@ -3,9 +3,10 @@
 // program that insists on being on top itself (see overlay/core/stacking.hpp).
 //
 // Three things make the program look: a change of the foreground window (a click on the
-// taskbar, the Start menu, a slide show starting), a new taskbar (the shell restarted), and a
-// slow check once a second, which catches windows that put themselves on top without taking
-// the foreground. Each acts only while the grid is shown and kept on top.
+// taskbar, Alt+Tab, a slide show starting), told by the system or seen by the pointer sampler,
+// a new taskbar (the shell restarted), and a slow check once a second, which catches windows
+// that put themselves on top without taking the foreground. Each acts only while the grid is
+// shown and kept on top.
 #include <dwmapi.h>
 
 #include <algorithm>
@@ -116,7 +117,7 @@ void ScreenGridOverlay::on_foreground_change() {
 void ScreenGridOverlay::look_at_foreground() {
     // Not every system tells of a change of the foreground window that another program made
     // (Wine 8 does not): the pointer sampler also looks at it, at no cost of a wake-up of its own.
-    if (!foreground_hook_) return;  // not watching the stacking
+    if (!root || !setting_truth(config, "always_on_top")) return;  // not watching the stacking
     const HWND foreground = GetForegroundWindow();
     if (foreground == last_foreground_) return;
     last_foreground_ = foreground;
