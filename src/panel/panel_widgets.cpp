@@ -74,8 +74,7 @@ void paint_text_lines(const DRAWITEMSTRUCT& item, std::wstring_view lines, Rgb t
     const SelectionScope selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, to_colorref(text));
-    const std::wstring copy(lines);
-    DrawTextW(dc, copy.c_str(), static_cast<int>(copy.size()), &area, DT_LEFT | DT_NOPREFIX);
+    DrawTextW(dc, lines.data(), static_cast<int>(lines.size()), &area, DT_LEFT | DT_NOPREFIX);
 }
 
 void paint_panel_border(HDC dc, HWND window, int width) {
