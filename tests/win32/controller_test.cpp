@@ -151,16 +151,19 @@ TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
         EXPECT_EQ(now.top, place.top);
     }
     // A move by another program to a monitor of another DPI tells of it from that program's
-    // thread: the window is laid out for the DPI it has now, where that program put it.
-    const RECT fitting = testing::window_rect(controls);
-    SetWindowPos(controls, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // thread: the window is laid out again for the DPI it has now, where that program put it.
+    // (A button out of place shows it: a child window, which no window manager moves back.)
+    const RECT button = testing::child_rect(app.toggle_button);
+    SetWindowPos(app.toggle_button, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE);
     send_from_another_program(app, controls, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                               reinterpret_cast<LPARAM>(&far_away));
-    const RECT laid_out = testing::window_rect(controls);
-    EXPECT_EQ(laid_out.left, place.left);
-    EXPECT_EQ(laid_out.top, place.top);
-    EXPECT_EQ(laid_out.right - laid_out.left, fitting.right - fitting.left);
-    EXPECT_EQ(laid_out.bottom - laid_out.top, fitting.bottom - fitting.top);
+    const RECT laid_out = testing::child_rect(app.toggle_button);
+    EXPECT_EQ(laid_out.left, button.left);
+    EXPECT_EQ(laid_out.top, button.top);
+    EXPECT_EQ(laid_out.right, button.right);
+    EXPECT_EQ(laid_out.bottom, button.bottom);
+    EXPECT_EQ(testing::window_rect(controls).left, place.left);
+    EXPECT_EQ(testing::window_rect(controls).top, place.top);
 
     // The buttons still work, and Exit still ends the program.
     testing::press(app.toggle_button);
