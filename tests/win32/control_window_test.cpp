@@ -122,12 +122,22 @@ const grid::LineItem& first_line(const ScreenGridOverlay& app) {
 const std::vector<MonitorRecord> kThreeMonitors{
     {0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {-1280, 0, 1280, 1200}};
 
-void expect_overlay_on(const ScreenGridOverlay& app, const MonitorRecord& monitor) {
-    const RECT rect = window_rect(app.root.get());
-    EXPECT_EQ(rect.left, monitor.left);
-    EXPECT_EQ(rect.top, monitor.top);
-    EXPECT_EQ(rect.right - rect.left, monitor.width);
-    EXPECT_EQ(rect.bottom - rect.top, monitor.height);
+// Three monitors in place of the test display's one, also when the program looks for them again
+// (as it does when something keeps moving the overlay off its monitor).
+void use_three_monitors(ScreenGridOverlay& app) {
+    app.monitors = kThreeMonitors;
+    app.find_monitors = [] { return kThreeMonitors; };
+}
+
+// Whether the overlay covers `monitor`, or comes to once a window manager has had its say: the
+// window manager of the test display may refit the overlay to where it was put before, late,
+// and the program then puts it back.
+bool overlay_comes_onto(ScreenGridOverlay& app, MonitorRecord monitor) {
+    return pump_until(app, [&] {
+        const RECT rect = window_rect(app.root.get());
+        return rect.left == monitor.left && rect.top == monitor.top &&
+               rect.right - rect.left == monitor.width && rect.bottom - rect.top == monitor.height;
+    });
 }
 
 std::string saved_value(const AppFolder& folder, std::string_view key) {
@@ -328,14 +338,14 @@ TEST(ControlWindow, AnUnusableStoredColourPreselectsTheDefault) {
 TEST(ControlWindow, ScreenButtonStepsThroughThreeMonitorsAndSavesEachStep) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    app.monitors = kThreeMonitors;
+    use_three_monitors(app);
     ASSERT_TRUE(testing::pump_past_start(app));
     for (const auto& [number, index] :
          {std::pair{L"Screen: 2", "1"}, {L"Screen: 3", "2"}, {L"Screen: 1", "0"}}) {
         press(app.screen_button);
         EXPECT_EQ(window_title(app.screen_button), number);
         EXPECT_EQ(saved_value(folder, "monitor_index"), index);
-        expect_overlay_on(app, app.monitors.at(app.current_monitor_index));
+        EXPECT_TRUE(overlay_comes_onto(app, app.monitors.at(app.current_monitor_index)));
         EXPECT_TRUE(IsWindowVisible(app.root.get()));
         EXPECT_EQ(app.canvas->items().size(), 176u);
     }
@@ -358,14 +368,14 @@ TEST(ControlWindow, WithOneMonitorTheScreenButtonStillSavesAndRedraws) {
 TEST(ControlWindow, HideChangeScreenShowPutsTheOverlayOnTheNewMonitor) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    app.monitors = kThreeMonitors;
+    use_three_monitors(app);
     ASSERT_TRUE(testing::pump_past_start(app));
     press(app.toggle_button);
     press(app.screen_button);
     EXPECT_FALSE(IsWindowVisible(app.root.get()));  // moved, but still hidden
     press(app.toggle_button);
     EXPECT_TRUE(IsWindowVisible(app.root.get()));
-    expect_overlay_on(app, kThreeMonitors[1]);
+    EXPECT_TRUE(overlay_comes_onto(app, kThreeMonitors[1]));
     EXPECT_EQ(app.canvas->items().size(), 176u);
 }
 
@@ -385,7 +395,7 @@ TEST(ControlWindow, TenMonitorsWidenTheScreenButton) {
 TEST(ControlWindow, APressDuringAnotherCommandRunsAfterIt) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    app.monitors = kThreeMonitors;
+    use_three_monitors(app);
     ASSERT_TRUE(testing::pump_past_start(app));
     press(app.toggle_button);
     // Moved away while hidden: showing puts it back on its monitor after the pending events.
@@ -421,7 +431,7 @@ TEST(ControlWindow, APressDuringAnotherCommandRunsAfterIt) {
 TEST(ControlWindow, TheSecondClickOfADoubleClickIsASecondPress) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    app.monitors = kThreeMonitors;
+    use_three_monitors(app);
     ASSERT_TRUE(testing::pump_past_start(app));
     const HWND button = app.screen_button;
     const LPARAM inside = MAKELPARAM(5, 5);
@@ -444,7 +454,7 @@ void post_key(HWND window, WPARAM key) {
 TEST(ControlWindow, TabMovesBetweenTheButtonsAndSpaceOrEnterPressesOne) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    app.monitors = kThreeMonitors;
+    use_three_monitors(app);
     ASSERT_TRUE(testing::pump_past_start(app));
     SetFocus(app.toggle_button);
     for (HWND expected : {app.color_button, app.screen_button, app.about_button, app.exit_button,
@@ -679,7 +689,7 @@ TEST(ControlWindow, ASaveWaitsForAFileAnotherProgramHoldsWhileTheWindowsGoOn) {
     folder.write("config.json", R"({"line_color": "#123456"})");
     ProgramWithHeldSettings program(folder);
     ScreenGridOverlay& app = program.app;
-    app.monitors = kThreeMonitors;
+    use_three_monitors(app);
     ASSERT_TRUE(program.holder->valid());
     press(app.color_button);
     press(app.screen_button);  // a second save while the first waits
@@ -745,7 +755,7 @@ TEST(ControlWindow, AReadOnlySettingsFileIsNotReplaced) {
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
     {
         ScreenGridOverlay app(folder.paths());
-        app.monitors = kThreeMonitors;
+        use_three_monitors(app);
         press(app.screen_button);
         EXPECT_FALSE(app.closed());
         EXPECT_EQ(to_whole_number(*app.config.find("monitor_index")), 1);
