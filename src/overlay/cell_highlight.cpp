@@ -40,7 +40,7 @@ std::optional<int> ScreenGridOverlay::ninth_to_highlight(std::optional<grid::Cel
 
 void ScreenGridOverlay::toggle_subcells() {
     config.set(kSubcellsKey, json::Value::from_bool(!optional_setting_truth(config, kSubcellsKey)));
-    save_settings();
+    save_settings(kSubcellsKey);
     hovered_ninth = ninth_to_highlight(hovered_cell, last_pointer_position);
     if (grid_visible) _draw_grid();
 }

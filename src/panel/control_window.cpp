@@ -204,7 +204,7 @@ void ScreenGridOverlay::remember_control_window_position() {
     if (corner == control_window_corner_) return;
     control_window_corner_ = corner;
     config.set(kControlWindowPositionKey, control_window_position_value(corner));
-    save_settings();
+    save_settings(kControlWindowPositionKey);
 }
 
 void ScreenGridOverlay::press_button(int id) {
@@ -253,7 +253,7 @@ void ScreenGridOverlay::change_grid_color() {
     const std::optional<Rgb> chosen = choose_color(controls.get(), current);
     if (closed() || !chosen) return;  // cancelled, or the program ended meanwhile
     config.set("line_color", json::Value::from_string(format_hex_color(*chosen)));
-    save_settings();
+    save_settings("line_color");
     if (grid_visible) _draw_grid();
 }
 
@@ -261,7 +261,7 @@ void ScreenGridOverlay::change_screen() {
     current_monitor_index = next_monitor_index(current_monitor_index, monitors.size());
     config.set("monitor_index",
                json::Value::from_integer(static_cast<long long>(current_monitor_index)));
-    save_settings();
+    save_settings("monitor_index");
     set_button_text(screen_button, _monitor_button_text());
     _apply_monitor_geometry();
     if (grid_visible) _show_overlay();  // which finds it in place already

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,31 +58,37 @@ bool plain_long_paths_work() {
     return enabled;
 }
 
+std::optional<std::wstring> final_path_of(HANDLE file) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                             VOLUME_NAME_DOS);
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                           VOLUME_NAME_DOS);
+    }
+    if (length == 0 || length >= buffer.size()) return std::nullopt;
+    buffer.resize(length);
+    return buffer;
+}
+
 std::filesystem::path final_path(const std::filesystem::path& path) {
     const FileHandle file(CreateFileW(openable(path.native()).c_str(), 0,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) return path;
-    std::wstring buffer(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file.get(), buffer.data(),
-                                             static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
-    if (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length = GetFinalPathNameByHandleW(file.get(), buffer.data(),
-                                           static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
-    }
+    const std::optional<std::wstring> system_path = final_path_of(file.get());
     // Wine cannot tell a final path longer than MAX_PATH: the path as it was opened stands in.
-    if (length == 0 || length >= buffer.size()) return openable(path.native());
-    buffer.resize(length);
+    if (!system_path) return openable(path.native());
     // The plain form where it serves: shorter, and the form the C runtime's file functions take.
-    std::wstring_view resolved = buffer;
+    std::wstring_view resolved = *system_path;
     if (resolved.starts_with(kLongUncPrefix)) {
         std::wstring plain = L"\\\\" + std::wstring(resolved.substr(kLongUncPrefix.size()));
-        return fits_plain(plain.size()) ? plain : buffer;
+        return fits_plain(plain.size()) ? plain : *system_path;
     }
     if (resolved.starts_with(kLongPathPrefix)) {
         resolved.remove_prefix(kLongPathPrefix.size());
-        if (!fits_plain(resolved.size())) return buffer;
+        if (!fits_plain(resolved.size())) return *system_path;
     }
     return std::wstring(resolved);
 }

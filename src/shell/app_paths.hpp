@@ -3,7 +3,11 @@
 // from a single-file package).
 #pragma once
 
+#include <windows.h>
+
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace tavrix {
 
@@ -30,5 +34,9 @@ std::filesystem::path final_path(const std::filesystem::path& path);
 // enabled on the machine, and declared in the manifest. Without that, only the \\?\ form
 // reaches that far (Wine has no such switch).
 bool plain_long_paths_work();
+
+// The system's final path of an open file or folder, in the \\?\ form; nothing when the system
+// cannot tell it (Wine, past MAX_PATH).
+std::optional<std::wstring> final_path_of(HANDLE file);
 
 }  // namespace tavrix

@@ -6,59 +6,95 @@ namespace tavrix {
 
 namespace {
 
+constexpr SaveResult kSaved{SaveResult::saved};
+
 // What a failed call's error code says of the save.
 SaveResult failed_save(DWORD error) {
-    const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
-    return SaveResult{busy ? SaveResult::busy : SaveResult::failed};
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_ACCESS_DENIED:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: return SaveResult{SaveResult::busy};
+        default: return SaveResult{SaveResult::failed};
+    }
 }
 
-// Why the file could not be deleted now; ERROR_SUCCESS when it could.
-DWORD deletion_blocker(const std::filesystem::path& file) {
-    const FileHandle handle(CreateFileW(file.c_str(), DELETE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return handle.valid() ? ERROR_SUCCESS : GetLastError();
+bool is_there(const std::filesystem::path& file) {
+    return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool move(const std::filesystem::path& from, const std::filesystem::path& to, DWORD flags = 0) {
+    return MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH);
+}
+
+// The new file in the target's place with moves, the old one kept under the backup name when
+// `keep_old`.
+SaveResult move_in(const Replacement& replacement, bool keep_old) {
+    if (keep_old && !move(replacement.target, replacement.backup)) {
+        return failed_save(GetLastError());
+    }
+    if (move(replacement.temporary, replacement.target, MOVEFILE_REPLACE_EXISTING)) return kSaved;
+    const DWORD error = GetLastError();
+    if (keep_old) move(replacement.backup, replacement.target);
+    return failed_save(error);
+}
+
+// The old file once the new one is in its place: gone, unless it is to be kept.
+SaveResult saved_dropping_old(const Replacement& replacement) {
+    if (!replacement.keep_old) DeleteFileW(replacement.backup.c_str());
+    return kSaved;
 }
 
 }  // namespace
 
-SaveResult replace_file(const std::filesystem::path& temporary,
-                        const std::filesystem::path& target) {
+bool replace_through_system(const Replacement& replacement) {
+    return ReplaceFileW(replacement.target.c_str(), replacement.temporary.c_str(),
+                        replacement.backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                        nullptr);
+}
+
+SaveResult replace_file_through(const SystemReplace& system_replace,
+                                const Replacement& replacement) {
     {
-        const FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const FileHandle file(CreateFileW(replacement.temporary.c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) return failed_save(GetLastError());
         if (!FlushFileBuffers(file.get())) return failed_save(GetLastError());
     }
-    const DWORD target_attributes = GetFileAttributesW(target.c_str());
-    if (target_attributes != INVALID_FILE_ATTRIBUTES) {
-        // A folder, or a file the user marked read-only to keep it as it is (also a long path
-        // in the \\?\ form, whose attributes the portable check cannot read).
-        if (target_attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
-            return SaveResult{SaveResult::failed};
-        }
-        // Held by another program, the target cannot be replaced now. Asked first, since Wine's
-        // ReplaceFileW leaves a file of its own behind each time it fails.
-        if (const DWORD blocker = deletion_blocker(target); blocker != ERROR_SUCCESS) {
-            return failed_save(blocker);
-        }
-        if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-            return SaveResult{SaveResult::saved};
-        }
-        const SaveResult replace_failed = failed_save(GetLastError());
-        // Held by someone after all: both files are as they were. Otherwise the file system may
-        // not replace at all (some network shares), or the target has gone meanwhile: a move.
-        if (replace_failed.kind == SaveResult::busy &&
-            GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            return replace_failed;
-        }
+    const DWORD target_attributes = GetFileAttributesW(replacement.target.c_str());
+    if (target_attributes == INVALID_FILE_ATTRIBUTES) return move_in(replacement, false);
+    // A folder, or a file the user marked read-only to keep it as it is.
+    if (target_attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+        return SaveResult{SaveResult::failed};
     }
-    if (MoveFileExW(temporary.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return SaveResult{SaveResult::saved};
+    // A backup name is always given: where a replace fails halfway, the old file is there.
+    if (system_replace(replacement)) return saved_dropping_old(replacement);
+    const DWORD error = GetLastError();
+    if (is_there(replacement.target)) {
+        // Nothing has moved (the documented outcome of every other failure, and of
+        // ERROR_UNABLE_TO_MOVE_REPLACEMENT with a backup name). Held by someone, it is tried
+        // again; otherwise the file system may not replace at all (some network shares).
+        if (is_there(replacement.backup)) DeleteFileW(replacement.backup.c_str());
+        const SaveResult result = failed_save(error);
+        return result.kind == SaveResult::busy ? result
+                                               : move_in(replacement, replacement.keep_old);
     }
-    return failed_save(GetLastError());
+    // The old file has left its place: under the backup name (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+    // it goes back, and the save is tried again; else, or if it cannot, the new one goes in.
+    if (is_there(replacement.backup) && move(replacement.backup, replacement.target)) {
+        return failed_save(error);
+    }
+    if (move(replacement.temporary, replacement.target, MOVEFILE_REPLACE_EXISTING)) {
+        return saved_dropping_old(replacement);
+    }
+    return SaveResult{SaveResult::busy};  // neither: both stay where they are for the next try
+}
+
+SaveResult replace_file(const Replacement& replacement) {
+    return replace_file_through(replace_through_system, replacement);
 }
 
 }  // namespace tavrix

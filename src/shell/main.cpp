@@ -5,6 +5,7 @@
 #include "shell/dll_search.hpp"
 #include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
+#include "shell/settings_file_calls.hpp"
 #include "shell/single_instance.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -20,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // No other program saves to this settings file: its temporary files are what saves cut
     // short left behind.
     if (instance.holds_lock()) {
-        tavrix::remove_stale_temporary_files(paths.config_path, tavrix::final_path);
+        tavrix::remove_stale_temporary_files(paths.config_path, tavrix::system_file_calls());
     }
     tavrix::ScreenGridOverlay app(paths);
     instance.publish(app.controls.get());

@@ -4,8 +4,8 @@
 #include "panel/core/panel_texts.hpp"
 #include "shell/core/hex_color.hpp"
 #include "shell/dpi_awareness.hpp"
-#include "shell/file_replace.hpp"
 #include "shell/resource_files.hpp"
+#include "shell/settings_file_calls.hpp"
 #include "shell/tick_clock.hpp"
 #include "shell/wide_text.hpp"
 
@@ -16,11 +16,25 @@ namespace {
 // The icon's size where the program's windows open.
 int icon_size(int metric) { return system_metric_for_dpi(metric, primary_monitor_dpi()); }
 
+// The system's own file calls, with the replace step going through `replace`.
+FileCalls system_file_calls_replacing_with(FileReplacer replace) {
+    FileCalls calls = system_file_calls();
+    calls.replace = std::move(replace);
+    return calls;
+}
+
 }  // namespace
 
 ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     : paths_(paths),
-      settings_file_(paths.config_path, final_path, replace_file),
+      settings_file_(paths.config_path,
+                     system_file_calls_replacing_with([this](const Replacement& replacement) {
+                         return replace_settings_file(replacement);
+                     })),
+      save_retry_([this] { return settings_file_.save_config(config); },
+                  [this](int delay_ms, std::function<void()> callback) {
+                      schedule(delay_ms, std::move(callback));
+                  }),
       control_background_(CreateSolidBrush(to_colorref(CONTROL_BG))),
       default_icon_big_(load_icon_file(paths.icon_path, icon_size(SM_CXICON))),
       default_icon_small_(load_icon_file(paths.icon_path, icon_size(SM_CXSMICON))),
@@ -71,6 +85,7 @@ ScreenGridOverlay::~ScreenGridOverlay() {
         MSG quit;
         PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
+    save_retry_.finish();
 }
 
 void ScreenGridOverlay::run() {
@@ -148,40 +163,13 @@ void ScreenGridOverlay::run_due_callbacks() {
     if (!running_callbacks_) arm_scheduler_timer();
 }
 
-void ScreenGridOverlay::save_settings() {
-    const unsigned number = ++save_number_;
-    if (try_save(number, 0)) schedule_save_retry(number, 1);
-}
-
-void ScreenGridOverlay::schedule_save_retry(unsigned number, std::size_t tries) {
-    schedule(kSaveRetryPausesMs[tries - 1], [this, number, tries] {
-        if (try_save(number, tries)) schedule_save_retry(number, tries + 1);
-    });
-}
-
-bool ScreenGridOverlay::try_save(unsigned number, std::size_t tries) {
-    if (number != save_number_) return false;  // a later save has taken its place
-    const bool busy = settings_file_.save_config(config).kind == SaveResult::busy;
-    if (busy && tries < kSaveRetryPausesMs.size()) {
-        waiting_save_tries_ = tries + 1;
-        return true;
-    }
-    waiting_save_tries_.reset();
-    return false;
-}
-
-void ScreenGridOverlay::finish_waiting_save() {
-    while (waiting_save_tries_) {
-        const std::size_t tries = *waiting_save_tries_;
-        Sleep(static_cast<DWORD>(kSaveRetryPausesMs[tries - 1]));
-        try_save(save_number_, tries);
-    }
+void ScreenGridOverlay::save_settings(std::string_view changed_key) {
+    settings_file_.note_change(changed_key);
+    save_retry_.save();
 }
 
 void ScreenGridOverlay::_close_app() {
     remember_control_window_position();  // a move that had not settled yet
-    // The windows go now; a save still waiting for the file cannot wait for them.
-    finish_waiting_save();
     if (controls) controls.reset();
     if (root) root.reset();  // ends the event loop; pending callbacks are dropped with it
 }

@@ -38,7 +38,9 @@
 #include "shell/core/callback_scheduler.hpp"
 #include "shell/core/json.hpp"
 #include "shell/core/program_colors.hpp"
+#include "shell/core/save_retry.hpp"
 #include "shell/core/settings_file.hpp"
+#include "shell/file_replace.hpp"
 #include "shell/pixel_buffer.hpp"
 #include "shell/resource_files.hpp"
 #include "shell/system_messages.hpp"
@@ -65,10 +67,6 @@ inline constexpr UINT_PTR kPlacementCheckTimer = 3;  // the overlay was moved a 
 inline constexpr UINT kPlacementCheckMs = 250;
 inline constexpr UINT_PTR kStackingCheckTimer = 4;  // the slow look at what lies above the overlay
 inline constexpr UINT_PTR kStackingSoonTimer = 5;   // the foreground changed a moment ago
-
-// A save that finds config.json held by another program is tried again after each of these
-// pauses in turn, about two seconds in all, while the windows go on working.
-inline constexpr std::array<int, 7> kSaveRetryPausesMs{50, 100, 150, 250, 350, 500, 600};
 
 // The window property that tells Windows a window is not a full-screen program.
 inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
@@ -108,10 +106,11 @@ public:
 
     // Application shell.
     void _close_app();
-    // Writes `config` to config.json. When another program holds the file for a moment, tries
-    // again after each of `kSaveRetryPausesMs`; a later save takes the place of a waiting one,
-    // and one still waiting when the program ends gets its remaining tries then.
-    void save_settings();
+    // Writes `config`, in which `changed_key` has just changed, to config.json. When another
+    // program holds the file for a moment, tries again while the windows go on (`SaveRetry`); a
+    // save still waiting when the windows have gone gets its remaining tries as the controller
+    // ends.
+    void save_settings(std::string_view changed_key);
     void _apply_window_icon(HWND window);
     // The logo at its own size, the size it is shown at 96 DPI; nothing without one.
     std::optional<DecodedImage> _load_logo_image() const;
@@ -191,6 +190,10 @@ public:
     // unless a test puts a stand-in here.
     std::function<std::optional<Rgb>(HWND owner, Rgb initial)> choose_color;
 
+    // Puts a save's new file in place of config.json: `replace_file` unless a test puts a
+    // stand-in here.
+    FileReplacer replace_settings_file = replace_file;
+
     // The open About window, or nullptr.
     HWND about_window() const { return about_window_.get(); }
     // The logo as the control window shows it now, at its DPI; nullptr without one.
@@ -203,6 +206,7 @@ public:
     const AppPaths& paths() const { return paths_; }
     const CallbackScheduler& scheduler() const { return scheduler_; }
     CallbackScheduler& scheduler() { return scheduler_; }
+    SaveRetry& save_retry() { return save_retry_; }
 
 private:
     PostedSystemMessageFilter posted_system_messages_;
@@ -210,9 +214,7 @@ private:
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;
     bool running_callbacks_ = false;  // the timer is armed once they have run
-    unsigned save_number_ = 0;        // of the latest save, which a waiting one gives way to
-    // How many tries the save waiting for a busy file has had; nothing when none is waiting.
-    std::optional<std::size_t> waiting_save_tries_;
+    SaveRetry save_retry_;
     BrushHandle control_background_;
     // The program's icon (none without favicon.ico): the icon of every window class below,
     // so every top-level window of the program shows it.
@@ -294,11 +296,6 @@ private:
     // One timer stands for every pending callback: it is set for the earliest (or killed when
     // none is left), a single call whether a run of callbacks scheduled none or several.
     void arm_scheduler_timer();
-    // One try of save `number` after `tries` earlier ones; true when it should wait and try
-    // again (after kSaveRetryPausesMs[tries]).
-    bool try_save(unsigned number, std::size_t tries);
-    void schedule_save_retry(unsigned number, std::size_t tries);
-    void finish_waiting_save();
     void run_due_callbacks();
     // Handles one message taken from the queue; false when it was WM_QUIT.
     bool dispatch(MSG& message);

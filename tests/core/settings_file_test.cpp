@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "shell/core/save_retry.hpp"
 #include "shell/core/settings.hpp"
 
 namespace tavrix {
@@ -237,7 +238,7 @@ TEST_F(SettingsFileTest, SavesGoWhereTheResolverSaysTheLinkLeads) {
     const fs::path target = directory_ / "elsewhere" / "settings.json";
     write(target, "{\"font_size\": 30}");
     write(config_path(), "{\"font_size\": 30}");  // what the program reads through the link
-    SettingsFile file(config_path(), [&target](const fs::path&) { return target; });
+    SettingsFile file(config_path(), {.resolve = [&target](const fs::path&) { return target; }});
     Value config = file.load_config();
     config.set("monitor_index", Value::from_integer(1));
     ASSERT_TRUE(file.save_config(config));
@@ -255,14 +256,16 @@ TEST_F(SettingsFileTest, TheReplaceStepsAnswerIsTheSaves) {
         std::vector<fs::path> temporaries;
         std::string text;  // what the new file must hold
         bool refuse = true;
-        SettingsFile file(config_path(), canonical_or_same,
-                          [&](const fs::path& temporary, const fs::path& target) {
-                              EXPECT_EQ(target, config_path());
-                              EXPECT_EQ(temporary.parent_path(), target.parent_path());
-                              EXPECT_EQ(read(temporary), text);
-                              temporaries.push_back(temporary);
-                              return refuse ? SaveResult{refused} : rename_over(temporary, target);
-                          });
+        SettingsFile file(config_path(), {.replace = [&](const Replacement& replacement) {
+                              EXPECT_EQ(replacement.target, config_path());
+                              EXPECT_EQ(replacement.temporary.parent_path(), directory_);
+                              EXPECT_EQ(read(replacement.temporary), text);
+                              EXPECT_EQ(replacement.backup.parent_path(), directory_);
+                              EXPECT_FALSE(fs::exists(replacement.backup));
+                              EXPECT_FALSE(replacement.keep_old);
+                              temporaries.push_back(replacement.temporary);
+                              return refuse ? SaveResult{refused} : rename_over(replacement);
+                          }});
         Value config = file.load_config();
         config.set("monitor_index", Value::from_integer(1));
         text = json::write(config, kSettingsLineEnding);
@@ -364,7 +367,7 @@ TEST_F(SettingsFileTest, StaleTemporaryFilesOfTheSettingsFileAreRemoved) {
     fs::create_directories(directory_ / "config.json.7.tmp");  // a folder, never removed
     write(directory_ / "config.json.7.tmp" / "inside", "kept");
 
-    remove_stale_temporary_files(config_path(), canonical_or_same);
+    remove_stale_temporary_files(config_path(), FileCalls{});
     std::vector<std::string> expected = kept;
     expected.push_back("config.json.7.tmp");
     std::sort(expected.begin(), expected.end());
@@ -386,11 +389,201 @@ TEST_F(SettingsFileTest, StaleTemporaryFilesAreLookedForWhereSavesGo) {
     if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
     fs::create_symlink("elsewhere", directory_ / "real" / "settings.json.98.tmp");
 
-    remove_stale_temporary_files(directory_ / "app" / "config.json", canonical_or_same);
+    remove_stale_temporary_files(directory_ / "app" / "config.json", FileCalls{});
     EXPECT_FALSE(fs::exists(directory_ / "real" / "settings.json.99.tmp"));
     EXPECT_TRUE(fs::is_symlink(directory_ / "real" / "settings.json.98.tmp"));
     EXPECT_EQ(read(directory_ / "real" / "elsewhere"), "kept");
     EXPECT_EQ(read(directory_ / "real" / "settings.json"), "{}");
+}
+
+// What another program does to the file: for the first `held_reads` reads (each try counts),
+// reading it comes to `while_held`; then it reads as std::filesystem reads it.
+struct HeldFile {
+    int held_reads = 0;
+    FileRead::Kind while_held = FileRead::busy;
+    int reads = 0;
+
+    FileReader reader() {
+        return [this](const fs::path& path, std::size_t limit) {
+            return ++reads <= held_reads ? FileRead{while_held, {}}
+                                         : read_with_streams(path, limit);
+        };
+    }
+};
+
+// A virus scanner or a sync client may hold the file when the program starts, at sign-in.
+TEST_F(SettingsFileTest, AFileHeldAtStartIsReadAgainAfterEachPause) {
+    const std::vector<int> all(kBusyRetryPausesMs.begin(), kBusyRetryPausesMs.end());
+    const struct {
+        int held_reads;
+        FileRead::Kind while_held;
+        std::vector<int> pauses;
+        long long font_size;  // 30 from the file, 22 the default
+    } cases[] = {
+        {0, FileRead::busy, {}, 30},   {3, FileRead::busy, {50, 100, 150}, 30},
+        {7, FileRead::busy, all, 30},   // read by the last try
+        {8, FileRead::busy, all, 22},   // held for longer: the program runs on its defaults
+        {1, FileRead::failed, {}, 22},  // not held, but cannot be read: not waited for
+    };
+    const std::string original = R"({"font_size": 30})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held_reads << " reads " << c.while_held);
+        write(config_path(), original);
+        HeldFile held{c.held_reads, c.while_held};
+        SettingsFile file(config_path(), {.read = held.reader()});
+        std::vector<int> pauses;
+        const Value config = file.load_config([&](int ms) { pauses.push_back(ms); });
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(setting_whole_number(config, "font_size", 1, 400), c.font_size);
+        EXPECT_EQ(read(config_path()), original);
+        EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+    }
+}
+
+// A file the program could not read at start holds the user's settings all the same: a save
+// reads it first, and writes nothing until it can.
+TEST_F(SettingsFileTest, AFileNotReadAtStartIsNeverWrittenOver) {
+    const std::string original = R"({"font_size": 30, "line_color": "#123456", "mine": [1]})";
+    const struct {
+        const char* name;
+        FileRead::Kind save_finds;        // `read`: the file as it then is
+        std::optional<std::string> file;  // what it holds by then; nothing: it is gone
+        SaveResult::Kind result;
+        std::vector<std::string> files;
+        long long font_size;  // in the file afterwards
+    } cases[] = {
+        {"still held", FileRead::busy, original, SaveResult::busy, {"config.json"}, 30},
+        {"still unreadable", FileRead::failed, original, SaveResult::failed, {"config.json"}, 30},
+        {"readable", FileRead::read, original, SaveResult::saved, {"config.json"}, 30},
+        {"readable, not JSON",
+         FileRead::read,
+         "not json",
+         SaveResult::saved,
+         {"config.json", "config.json.unreadable"},
+         22},
+        {"gone", FileRead::read, std::nullopt, SaveResult::saved, {"config.json"}, 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        write(config_path(), original);
+        HeldFile held{static_cast<int>(kBusyRetryPausesMs.size()) + 1};
+        SettingsFile file(config_path(), {.read = held.reader()});
+        Value config = file.load_config([](int) {});
+        ASSERT_EQ(config, default_settings());
+
+        if (c.file) {
+            write(config_path(), *c.file);
+        } else {
+            fs::remove(config_path());
+        }
+        held.held_reads = held.reads + (c.save_finds == FileRead::read ? 0 : 1);
+        held.while_held = c.save_finds;
+        config.set("monitor_index", Value::from_integer(2));
+        file.note_change("monitor_index");
+        EXPECT_EQ(file.save_config(config), SaveResult{c.result});
+        EXPECT_EQ(files(), c.files);
+        if (c.result != SaveResult::saved) {
+            EXPECT_EQ(read(config_path()), original);
+            continue;
+        }
+        const Value saved = SettingsFile(config_path()).load_config();
+        EXPECT_EQ(setting_whole_number(saved, "font_size", 1, 400), c.font_size);
+        EXPECT_EQ(*saved.find("monitor_index"), Value::from_integer(2));
+
+        // Later changes are laid over the same settings, and keep the earlier ones.
+        config.set("line_width", Value::from_integer(5));
+        file.note_change("line_width");
+        ASSERT_TRUE(file.save_config(config));
+        Value expected = saved;
+        expected.set("line_width", Value::from_integer(5));
+        EXPECT_EQ(SettingsFile(config_path()).load_config(), expected);
+    }
+}
+
+// The system's replace can fail halfway with the old file already gone from its place (on
+// Windows ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, when it cannot be put back either): the files
+// that hold the old text and the new one stay until config.json holds one of them again.
+TEST_F(SettingsFileTest, FilesThatHoldTheOnlyTextStayUntilTheTargetHoldsOneAgain) {
+    write(config_path(), R"({"font_size": 30})");
+    bool halfway = true;
+    std::optional<Replacement> failed;
+    SettingsFile file(config_path(), {.replace = [&](const Replacement& replacement) {
+                          if (!halfway) return rename_over(replacement);
+                          failed = replacement;
+                          fs::rename(replacement.target, replacement.backup);
+                          return SaveResult{SaveResult::busy};
+                      }});
+    Value config = file.load_config();
+    config.set("monitor_index", Value::from_integer(1));
+    EXPECT_EQ(file.save_config(config), SaveResult{SaveResult::busy});
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(fs::exists(config_path()));
+    EXPECT_EQ(read(failed->backup), R"({"font_size": 30})");
+    EXPECT_EQ(read(failed->temporary), json::write(config, kSettingsLineEnding));
+    EXPECT_EQ(files().size(), 2u);
+
+    halfway = false;
+    config.set("line_width", Value::from_integer(4));
+    ASSERT_TRUE(file.save_config(config));
+    EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+    EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+}
+
+// At start, with config.json missing, a temporary file may be all that is left of the settings.
+TEST_F(SettingsFileTest, StaleTemporaryFilesStayWhileTheSettingsFileIsMissing) {
+    write(directory_ / "config.json.5.tmp", R"({"font_size": 30})");
+    remove_stale_temporary_files(config_path(), FileCalls{});
+    EXPECT_EQ(files(), std::vector<std::string>{"config.json.5.tmp"});
+}
+
+// The replacer's contract, kept by std::filesystem's rename: the target afterwards holds its old
+// text or the new one; a read-only file or a folder is not replaced.
+TEST_F(SettingsFileTest, RenameOverReplacesWhatItMayAndKeepsTheOldFileWhenAsked) {
+    enum Target { absent, writable, read_only, folder };
+    const struct {
+        Target target;
+        bool keep_old;
+        SaveResult::Kind result;
+        std::vector<std::string> files;
+        const char* config;  // what config.json holds afterwards, if a file
+    } cases[] = {
+        {absent, false, SaveResult::saved, {"config.json"}, "new"},
+        {absent, true, SaveResult::saved, {"config.json"}, "new"},
+        {writable, false, SaveResult::saved, {"config.json"}, "new"},
+        {writable, true, SaveResult::saved, {"backup", "config.json"}, "new"},
+        {read_only, false, SaveResult::failed, {"config.json", "new.tmp"}, "old"},
+        {read_only, true, SaveResult::failed, {"config.json", "new.tmp"}, "old"},
+        {folder, false, SaveResult::failed, {"config.json", "new.tmp"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target << (c.keep_old ? " kept" : ""));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        write(directory_ / "new.tmp", "new");
+        if (c.target == writable || c.target == read_only) write(config_path(), "old");
+        if (c.target == read_only) {
+            fs::permissions(
+                config_path(),
+                fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
+        }
+        if (c.target == folder) fs::create_directories(config_path());
+        EXPECT_EQ(
+            rename_over({directory_ / "new.tmp", config_path(), directory_ / "backup", c.keep_old}),
+            SaveResult{c.result});
+        EXPECT_EQ(files(), c.files);
+        if (c.config) {
+            EXPECT_EQ(read(config_path()), c.config);
+        }
+        if (c.keep_old && c.target == writable) {
+            EXPECT_EQ(read(directory_ / "backup"), "old");
+        }
+        if (c.target == read_only) {
+            fs::permissions(config_path(), fs::perms::owner_write, fs::perm_options::add);
+        }
+    }
 }
 
 TEST_F(SettingsFileTest, FirstStartInAMissingDirectoryRunsOnDefaults) {

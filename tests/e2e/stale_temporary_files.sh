@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A save cut short (the program killed while it wrote) leaves a temporary file beside
-# config.json: the next start removes it, and nothing else. A start that finds the program
-# already running removes nothing, since that one may be saving.
+# config.json: the next start removes it, and nothing else: not a folder, and neither a link
+# named like one nor the file it leads to (Wine follows a Unix link in every call). A start that
+# finds the program already running removes nothing, since that one may be saving.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1920x1080
@@ -12,14 +13,20 @@ mkdir "$app/config.json.27.tmp"
 printf 'mine' >"$app/config.json.27.tmp/inside"
 printf 'mine' >"$app/config.json.tmp"
 printf 'mine' >"$app/notes.json.5.tmp"
+printf 'mine' >"$E2E_TMP/elsewhere.txt"
+ln -s ../elsewhere.txt "$app/config.json.7.tmp"
+ln -s config.json "$app/config.json.9.tmp"
 start_tavrix "$app"
 wait_until 5 "[ ! -e '$app/config.json.3141592653.tmp' ]" || fail "the stale temporary file is still there"
 [ "$(ls -A "$app" | sort | tr '\n' ' ')" = \
-    "MagGlass100.png config.json config.json.27.tmp config.json.tmp favicon.ico notes.json.5.tmp tavrix.exe " ] ||
+    "MagGlass100.png config.json config.json.27.tmp config.json.7.tmp config.json.9.tmp config.json.tmp favicon.ico notes.json.5.tmp tavrix.exe " ] ||
     fail "the folder holds: $(ls -A "$app")"
 [ "$(cat "$app/config.json.27.tmp/inside")" = mine ] || fail "the folder named like a temporary file was touched"
+[ "$(readlink "$app/config.json.7.tmp")" = ../elsewhere.txt ] && [ "$(cat "$E2E_TMP/elsewhere.txt")" = mine ] ||
+    fail "the link named like a temporary file, or the file it leads to, was touched"
+[ "$(readlink "$app/config.json.9.tmp")" = config.json ] || fail "the link to config.json was removed"
 [ "$(cat "$app/config.json")" = '{"line_color": "#ff8000"}' ] || fail "config.json changed"
-pass "at start the stale temporary file goes; the folder, the other files and config.json stay"
+pass "at start the stale temporary file goes; the folder, the links, what they lead to, the other files and config.json stay"
 
 # As if the running program were saving just now.
 printf '{' >"$app/config.json.2718281828.tmp"

@@ -2,8 +2,8 @@
 // by a stand-in that answers "chosen" or "cancelled".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <thread>
 
 #include "panel/panel_widgets.hpp"
 #include "shell/core/settings.hpp"
@@ -672,13 +672,24 @@ std::size_t files_in(const AppFolder& folder) {
         std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()));
 }
 
+// The system's replace step of the program's saves, noting what each try came to.
+FileReplacer noting_replace(std::vector<SaveResult::Kind>& results) {
+    return [&results](const Replacement& replacement) {
+        const SaveResult result = replace_file(replacement);
+        results.push_back(result.kind);
+        return result;
+    };
+}
+
 // The program, its colour dialog answering #AABBCC, and its config.json held by another program.
 struct ProgramWithHeldSettings {
     explicit ProgramWithHeldSettings(const AppFolder& folder)
         : app(folder.paths()), holder(std::in_place, hold_settings_file(folder)) {
         dialog.install(app);
+        app.replace_settings_file = noting_replace(replace_results);
     }
 
+    std::vector<SaveResult::Kind> replace_results;  // outlives `app`, which may save as it ends
     ScreenGridOverlay app;
     DialogStandIn dialog{Rgb{0xAA, 0xBB, 0xCC}};
     std::optional<FileHandle> holder;
@@ -686,21 +697,27 @@ struct ProgramWithHeldSettings {
 
 TEST(ControlWindow, ASaveWaitsForAFileAnotherProgramHoldsWhileTheWindowsGoOn) {
     AppFolder folder;
-    folder.write("config.json", R"({"line_color": "#123456"})");
+    const std::string original = R"({"line_color": "#123456"})";
+    folder.write("config.json", original);
     ProgramWithHeldSettings program(folder);
     ScreenGridOverlay& app = program.app;
     use_three_monitors(app);
     ASSERT_TRUE(program.holder->valid());
     press(app.color_button);
     press(app.screen_button);  // a second save while the first waits
-    pump_for(app, 300);
+    EXPECT_TRUE(app.save_retry().waiting());
+    // Tried again, twice, while the file stays held, and found busy each time.
+    ASSERT_TRUE(pump_until(app, [&] { return program.replace_results.size() >= 4; }));
+    EXPECT_EQ(std::count(program.replace_results.begin(), program.replace_results.end(),
+                         SaveResult::busy),
+              static_cast<std::ptrdiff_t>(program.replace_results.size()));
     press(app.toggle_button);
     EXPECT_FALSE(app.grid_visible);  // the buttons work meanwhile
-    pump_for(app, 400);
     program.holder.reset();
 
-    EXPECT_TRUE(
-        pump_until(app, [&] { return saved_value(folder, "line_color") == "\"#AABBCC\""; }));
+    EXPECT_TRUE(pump_until(app, [&] { return !app.save_retry().waiting(); }));
+    EXPECT_EQ(program.replace_results.back(), SaveResult::saved);
+    EXPECT_EQ(saved_value(folder, "line_color"), "\"#AABBCC\"");
     EXPECT_EQ(saved_value(folder, "monitor_index"), "1");
     EXPECT_EQ(files_in(folder), 1u);  // no temporary file left
     // With nothing waiting any more, the next press saves at once.
@@ -708,20 +725,44 @@ TEST(ControlWindow, ASaveWaitsForAFileAnotherProgramHoldsWhileTheWindowsGoOn) {
     EXPECT_EQ(saved_value(folder, "monitor_index"), "2");
 }
 
-TEST(ControlWindow, ASaveStillWaitingWhenTheProgramEndsLandsFirst) {
+TEST(ControlWindow, AtExitTheWindowsGoAtOnceAndAWaitingSaveHasItsTriesAfterwards) {
     AppFolder folder;
     folder.write("config.json", "{}");
-    ProgramWithHeldSettings program(folder);
-    ScreenGridOverlay& app = program.app;
-    ASSERT_TRUE(program.holder->valid());
-    press(app.color_button);
-    std::thread let_go([&program] {
-        Sleep(300);
+    {
+        ProgramWithHeldSettings program(folder);
+        ScreenGridOverlay& app = program.app;
+        ASSERT_TRUE(program.holder->valid());
+        press(app.color_button);
+        ASSERT_TRUE(app.save_retry().waiting());
+        const HWND overlay = app.root.get();
+        const HWND controls = app.controls.get();
+        press(app.exit_button);
+        EXPECT_TRUE(app.closed());
+        EXPECT_FALSE(IsWindow(overlay));
+        EXPECT_FALSE(IsWindow(controls));
+        EXPECT_TRUE(app.save_retry().waiting());  // the windows did not wait for it
+        EXPECT_EQ(program.replace_results, std::vector<SaveResult::Kind>{SaveResult::busy});
+
+        // The other program lets go during the first pause: the try after it lands.
+        std::vector<int> pauses;
+        app.save_retry().finish([&](int ms) {
+            pauses.push_back(ms);
+            program.holder.reset();
+        });
+        EXPECT_EQ(pauses, std::vector<int>{kBusyRetryPausesMs[0]});
+        EXPECT_EQ(saved_value(folder, "line_color"), "\"#AABBCC\"");
+        EXPECT_EQ(files_in(folder), 1u);
+    }
+
+    // Where the program itself ends, after its loop, the controller's end gives the tries.
+    folder.write("config.json", "{}");
+    {
+        ProgramWithHeldSettings program(folder);
+        press(program.app.color_button);
+        press(program.app.exit_button);
+        ASSERT_TRUE(program.app.save_retry().waiting());
         program.holder.reset();
-    });
-    press(app.exit_button);
-    let_go.join();
-    EXPECT_TRUE(app.closed());
+    }
     EXPECT_EQ(saved_value(folder, "line_color"), "\"#AABBCC\"");
     EXPECT_EQ(files_in(folder), 1u);
 }
@@ -749,22 +790,25 @@ TEST(ControlWindow, AFailedSaveKeepsTheOldFileAndTheNewValue) {
 // The user marked config.json read-only to keep it: a change lasts until the program ends.
 TEST(ControlWindow, AReadOnlySettingsFileIsNotReplaced) {
     AppFolder folder;
-    const std::string original = R"({"monitor_index": 0})";
+    const std::string original = R"({"font_size": 30})";
     folder.write("config.json", original);
     const std::wstring file = (folder.path() / "config.json").wstring();
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
     {
+        std::vector<SaveResult::Kind> replace_results;
         ScreenGridOverlay app(folder.paths());
+        app.replace_settings_file = noting_replace(replace_results);
         use_three_monitors(app);
         press(app.screen_button);
+        // Tried, refused at once, and not waited for.
+        EXPECT_EQ(replace_results, std::vector<SaveResult::Kind>{SaveResult::failed});
+        EXPECT_FALSE(app.save_retry().waiting());
         EXPECT_FALSE(app.closed());
         EXPECT_EQ(to_whole_number(*app.config.find("monitor_index")), 1);
     }
     EXPECT_EQ(folder.read("config.json"), original);
     EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(files_in(folder), 1u);
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
 }
 

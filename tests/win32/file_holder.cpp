@@ -1,10 +1,9 @@
-// "Another program" that holds a file for a while, as a virus scanner or a sync client does right
-// after a write: it opens the file without sharing it, writes MARKER once it holds it, lets go
-// after MILLISECONDS and then writes MARKER.released.
-//   file_holder.exe FILE MILLISECONDS MARKER
+// "Another program" that holds a file, as a virus scanner or a sync client does right after a
+// write: it opens the file without sharing it, writes MARKER once it holds it, lets go once a
+// file MARKER.let-go appears (the test says when) and then writes MARKER.released.
+//   file_holder.exe FILE MARKER
 #include <windows.h>
 
-#include <cwchar>
 #include <string>
 
 namespace {
@@ -17,16 +16,20 @@ bool touch(const std::wstring& path) {
     return true;
 }
 
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4) return 2;
+    if (argc != 3) return 2;
     const HANDLE held = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE) return 1;
-    const std::wstring marker = argv[3];
+    const std::wstring marker = argv[2];
     touch(marker);
-    Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+    while (!exists(marker + L".let-go")) Sleep(10);
     CloseHandle(held);
     return touch(marker + L".released") ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -10,7 +11,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
+#include "shell/core/save_retry.hpp"
 #include "shell/core/settings.hpp"
 
 namespace tavrix {
@@ -21,27 +24,13 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// The whole file, or nothing when it cannot be read or holds more than `limit` bytes.
-std::optional<std::string> read_whole_file(const fs::path& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    std::array<char, 64 * 1024> chunk;
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit) return std::nullopt;
-    }
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-// Marked read-only (on Windows the file's read-only attribute, which the runtime reports as
-// the missing write permission): the user keeps the file as it is, so it is not replaced.
-bool is_read_only(const fs::path& file) {
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    return !error && fs::is_regular_file(status) &&
-           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+// The settings a file's bytes hold, laid over the defaults; nothing when they are not UTF-8
+// JSON holding an object.
+std::optional<json::Value> settings_in(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    std::optional<json::Value> parsed = json::parse(bytes);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    return merge_over_defaults(std::move(*parsed));
 }
 
 // Nothing at `path`, not even a link leading nowhere. A file that opens is there, whatever its
@@ -106,7 +95,8 @@ std::optional<fs::path> first_unused(const Name& name) {
     return std::nullopt;
 }
 
-// The new text on its way to the target: removed again unless it was moved over it.
+// The new text on its way to the target: removed again unless it was moved over it or has to
+// stay.
 class TemporaryFile {
 public:
     explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
@@ -125,11 +115,9 @@ public:
         return created_ && out;
     }
 
-    SaveResult move_over(const fs::path& target, const FileReplacer& replace) {
-        const SaveResult result = replace(path_, target);
-        if (result) created_ = false;
-        return result;
-    }
+    const fs::path& path() const { return path_; }
+    // Moved over the target, or kept: not removed.
+    void release() { created_ = false; }
 
 private:
     fs::path path_;
@@ -138,10 +126,58 @@ private:
 
 }  // namespace
 
+void sleep_for_ms(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 fs::path canonical_or_same(const fs::path& path) {
     std::error_code error;
     fs::path target = fs::canonical(path, error);
     return error ? path : target;
+}
+
+FileRead read_with_streams(const fs::path& path, std::size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code error;
+        const bool missing = fs::symlink_status(path, error).type() == fs::file_type::not_found;
+        return FileRead{missing ? FileRead::missing : FileRead::failed, {}};
+    }
+    std::string bytes;
+    std::array<char, 64 * 1024> chunk;
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > limit) return FileRead{FileRead::too_large, {}};
+    }
+    if (in.bad()) return FileRead{FileRead::failed, {}};
+    return FileRead{FileRead::read, std::move(bytes)};
+}
+
+SaveResult rename_over(const Replacement& replacement) {
+    std::error_code error;
+    const fs::file_status target = fs::status(replacement.target, error);
+    if (fs::exists(target)) {
+        // On Windows the runtime reports the read-only attribute as the missing write permission.
+        if (fs::is_directory(target) ||
+            (target.permissions() & fs::perms::owner_write) == fs::perms::none) {
+            return SaveResult{SaveResult::failed};
+        }
+        if (replacement.keep_old) {
+            fs::rename(replacement.target, replacement.backup, error);
+            if (error) return SaveResult{SaveResult::failed};
+            fs::rename(replacement.temporary, replacement.target, error);
+            if (!error) return SaveResult{SaveResult::saved};
+            fs::rename(replacement.backup, replacement.target, error);  // the old file back
+            return SaveResult{error ? SaveResult::busy : SaveResult::failed};
+        }
+    }
+    fs::rename(replacement.temporary, replacement.target, error);
+    return SaveResult{error ? SaveResult::failed : SaveResult::saved};
+}
+
+void remove_if_regular_file(const fs::path& path) {
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() == fs::file_type::regular) fs::remove(path, error);
 }
 
 fs::path settings_identity(const fs::path& config_path, const LinkResolver& resolve) {
@@ -149,83 +185,117 @@ fs::path settings_identity(const fs::path& config_path, const LinkResolver& reso
     return resolve(target.parent_path()) / target.filename();
 }
 
-void remove_stale_temporary_files(const fs::path& config_path, const LinkResolver& resolve) {
-    const fs::path target = resolve(config_path);
+void remove_stale_temporary_files(const fs::path& config_path, const FileCalls& calls) {
+    const fs::path target = calls.resolve(config_path);
+    if (is_missing(target)) return;
     std::error_code error;
     for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
          entry.increment(error)) {
-        if (entry->symlink_status(error).type() == fs::file_type::regular &&
-            is_temporary_name(entry->path().filename(), target)) {
-            fs::remove(entry->path(), error);
+        if (is_temporary_name(entry->path().filename(), target)) {
+            calls.remove_plain_file(entry->path());
         }
-        error.clear();
     }
 }
 
-SaveResult rename_over(const fs::path& temporary, const fs::path& target) {
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    return SaveResult{error ? SaveResult::failed : SaveResult::saved};
+SettingsFile::SettingsFile(fs::path path, FileCalls calls)
+    : path_(std::move(path)), calls_(std::move(calls)) {}
+
+json::Value SettingsFile::load_config(const Pause& pause) {
+    FileRead file = calls_.read(path_, kMaxSettingsFileSize);
+    if (file.kind == FileRead::busy) {
+        retry_while_busy(
+            [&] {
+                file = calls_.read(path_, kMaxSettingsFileSize);
+                return file.kind == FileRead::busy;
+            },
+            0, pause);
+    }
+    switch (file.kind) {
+        case FileRead::missing: {
+            json::Value defaults = default_settings();
+            write(defaults);
+            return defaults;
+        }
+        case FileRead::busy:
+        case FileRead::failed: state_ = FileState::unread; return default_settings();
+        case FileRead::read:
+            if (std::optional<json::Value> settings = settings_in(file.bytes)) return *settings;
+            break;
+        case FileRead::too_large: break;
+    }
+    state_ = FileState::to_keep_aside;
+    return default_settings();
 }
 
-SettingsFile::SettingsFile(fs::path path, LinkResolver resolve, FileReplacer replace)
-    : path_(std::move(path)), resolve_(std::move(resolve)), replace_(std::move(replace)) {}
-
-json::Value SettingsFile::load_config() {
-    if (is_missing(path_)) {
-        json::Value defaults = default_settings();
-        save_config(defaults);
-        return defaults;
+void SettingsFile::note_change(std::string_view key) {
+    if (state_ != FileState::unread && state_ != FileState::read_after_start) return;
+    if (std::find(changes_.begin(), changes_.end(), key) == changes_.end()) {
+        changes_.emplace_back(key);
     }
-    const std::optional<std::string> text = read_whole_file(path_, kMaxSettingsFileSize);
-    std::optional<json::Value> parsed;
-    if (text) {
-        std::string_view content = *text;
-        if (content.starts_with(kUtf8ByteOrderMark))
-            content.remove_prefix(kUtf8ByteOrderMark.size());
-        parsed = json::parse(content);
-    }
-    if (!parsed || !parsed->is_object()) {
-        unreadable_file_to_keep_ = true;
-        return default_settings();
-    }
-    return merge_over_defaults(std::move(*parsed));
 }
 
 SaveResult SettingsFile::save_config(const json::Value& config) {
+    if (state_ == FileState::unread) {
+        const FileRead file = calls_.read(path_, kMaxSettingsFileSize);
+        std::optional<json::Value> settings;
+        switch (file.kind) {
+            case FileRead::busy: return SaveResult{SaveResult::busy};
+            case FileRead::failed: return SaveResult{SaveResult::failed};
+            case FileRead::missing: state_ = FileState::usable; break;
+            case FileRead::read: settings = settings_in(file.bytes); [[fallthrough]];
+            case FileRead::too_large:
+                state_ = settings ? FileState::read_after_start : FileState::to_keep_aside;
+                if (settings) file_settings_ = std::move(*settings);
+                break;
+        }
+    }
+    if (state_ != FileState::read_after_start) return write(config);
+    json::Value settings = file_settings_;
+    for (const std::string& key : changes_) {
+        if (const json::Value* value = config.find(key)) settings.set(key, *value);
+    }
+    return write(settings);
+}
+
+SaveResult SettingsFile::write(const json::Value& settings) {
     constexpr SaveResult kFailed{SaveResult::failed};
-    const std::string text = json::write(config, kSettingsLineEnding);
+    const std::string text = json::write(settings, kSettingsLineEnding);
     if (text.size() > kMaxSettingsFileSize) return kFailed;
-    const fs::path target = resolve_(path_);
-    if (is_read_only(target)) return kFailed;
+    const fs::path target = calls_.resolve(path_);
     // A number that starts at random: names left behind by an earlier run are passed over
     // at once, and no other program writing beside the same file picks the same one.
     const std::uint32_t start = std::random_device{}();
-    const std::optional<fs::path> temporary_name = first_unused([&](int attempt) {
+    const auto temporary_name = [&](int attempt) {
         return temporary_file_name(target, start + static_cast<std::uint32_t>(attempt));
-    });
-    if (!temporary_name) return kFailed;
-    TemporaryFile temporary(*temporary_name);
+    };
+    const std::optional<fs::path> temporary_path = first_unused(temporary_name);
+    if (!temporary_path) return kFailed;
+    TemporaryFile temporary(*temporary_path);
     if (!temporary.write(text)) return kFailed;
-    if (unreadable_file_to_keep_ && !keep_unreadable_file(target)) return kFailed;
-    return temporary.move_over(target, replace_);
-}
-
-bool SettingsFile::keep_unreadable_file(const fs::path& file) {
-    if (is_missing(file)) {
-        unreadable_file_to_keep_ = false;  // gone since start: nothing left to keep
-        return true;
-    }
-    const std::optional<fs::path> kept = first_unused([&file](int attempt) {
-        return with_suffix(file,
+    const bool keep_old = state_ == FileState::to_keep_aside;
+    const std::optional<fs::path> backup = keep_old ? first_unused([&target](int attempt) {
+        return with_suffix(target,
                            attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt));
-    });
-    if (!kept) return false;
-    std::error_code error;
-    fs::rename(file, *kept, error);
-    if (error) return false;
-    unreadable_file_to_keep_ = false;
-    return true;
+    })
+                                                    : first_unused(temporary_name);
+    if (!backup) return kFailed;
+
+    const SaveResult result =
+        calls_.replace(Replacement{*temporary_path, target, *backup, keep_old});
+    if (result) {
+        temporary.release();
+        if (keep_old) state_ = FileState::usable;
+    }
+    // A temporary file goes only while the target holds the old text or the new one.
+    if (is_missing(target)) {
+        temporary.release();
+        left_beside_.push_back(*temporary_path);
+        if (!keep_old) left_beside_.push_back(*backup);
+    } else {
+        for (const fs::path& file : left_beside_) calls_.remove_plain_file(file);
+        left_beside_.clear();
+    }
+    return result;
 }
 
 }  // namespace tavrix

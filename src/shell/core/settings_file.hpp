@@ -2,20 +2,26 @@
 // defaults afterwards, rewritten whole on every change.
 //
 // The file is UTF-8; a byte-order mark at its start, as Windows editors write, is passed over,
-// and saves write none. A file that cannot be read, is larger than `kMaxSettingsFileSize`, is
-// not valid JSON (UTF-16 and other encodings are not) or holds no object leaves the program on
-// its defaults; the file is kept under another name (config.json.unreadable, or with a number
-// after it) before the first save replaces it. Every write goes to a temporary file of a name
-// nothing has yet, beside the target, which is then put in its place, so a failed or
-// interrupted save leaves the old file whole; a save that finds either file held by another
-// program for a moment says so, and the caller tries again. A file marked read-only is never
-// replaced: its save fails as in a folder that cannot be written. When config.json is a
-// symbolic link, the target is the file it leads to, and the link stays.
+// and saves write none. A file that was read and is larger than `kMaxSettingsFileSize`, not
+// valid JSON (UTF-16 and other encodings are not) or no object leaves the program on its
+// defaults, and is kept under another name (config.json.unreadable, or with a number after it)
+// when the first save replaces it. A file that could not be read at all (another program holds
+// it, or it may not be read) leaves the program on its defaults too, but is never written over:
+// each save reads it again first, and once that works writes the file's own settings with this
+// run's changes laid over them. Every write goes to a temporary file of a name nothing has yet,
+// beside the target, which is then put in its place, so a failed or interrupted save leaves the
+// old file whole; a save that finds either file held by another program for a moment says so,
+// and the caller tries again. When config.json is a symbolic link, the target is the file it
+// leads to, and the link stays.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "shell/core/json.hpp"
 
@@ -32,6 +38,10 @@ inline constexpr std::size_t kMaxSettingsFileSize = 16 * 1024 * 1024;
 // Lines of config.json end as text files do on Windows.
 inline constexpr std::string_view kSettingsLineEnding = "\r\n";
 
+// Waits `milliseconds` before a file that was busy is tried again.
+using Pause = std::function<void(int milliseconds)>;
+void sleep_for_ms(int milliseconds);
+
 // Where a path leads once its symbolic links are followed; the path itself when it leads
 // nowhere.
 using LinkResolver = std::function<std::filesystem::path(const std::filesystem::path&)>;
@@ -40,9 +50,23 @@ using LinkResolver = std::function<std::filesystem::path(const std::filesystem::
 // the system's own view instead (`final_path` in app_paths.hpp).
 std::filesystem::path canonical_or_same(const std::filesystem::path& path);
 
+// What reading a whole file came to. `busy`: another program holds it for a moment; `failed`:
+// it is there but could not be read (no permission, a folder, a read error).
+struct FileRead {
+    enum Kind { read, too_large, missing, busy, failed } kind;
+    std::string bytes;  // all of them, when read
+};
+
+// Reads the file at a path, up to a number of bytes.
+using FileReader = std::function<FileRead(const std::filesystem::path&, std::size_t limit)>;
+
+// std::filesystem's streams, which know no busy files. The Windows program passes the system's
+// own reading instead (`read_file` in settings_file_calls.hpp).
+FileRead read_with_streams(const std::filesystem::path& path, std::size_t limit);
+
 // What a save came to. `busy`: another program held the file or the new one for a moment, as
-// virus scanners, indexers and sync clients do right after a write; the old file is unchanged
-// and the same save may succeed a moment later.
+// virus scanners, indexers and sync clients do right after a write, or the file could not be
+// read yet; the old file is unchanged and the same save may succeed a moment later.
 struct SaveResult {
     enum Kind { saved, failed, busy } kind;
 
@@ -50,15 +74,45 @@ struct SaveResult {
     friend bool operator==(const SaveResult&, const SaveResult&) = default;
 };
 
-// Moves the finished temporary file over the target (which may not exist yet), so that
-// afterwards the target holds either its old text or the new one, whole.
-using FileReplacer = std::function<SaveResult(const std::filesystem::path& temporary,
-                                              const std::filesystem::path& target)>;
+// The last step of a save: the finished temporary file, to be put in the target's place.
+struct Replacement {
+    std::filesystem::path temporary;
+    std::filesystem::path target;  // may not exist yet
+    // A name beside them that nothing has, where the old file may go on its way out.
+    std::filesystem::path backup;
+    // The old file stays under `backup` (a file the program could not use, kept for its owner);
+    // otherwise it is removed once the new one is in place.
+    bool keep_old = false;
+};
+
+// Puts the new file in place of the target, which afterwards holds either its old text or the
+// new one, whole, whatever fails: a step that fails halfway is undone or finished. A target
+// marked read-only (the user keeps the file as it is; on Windows the read-only attribute) or a
+// folder is not replaced, and that fails at once: it is not worth waiting for. Only when
+// neither text could be put back in its place are the temporary file and the old one left as
+// they are, and that is busy. The temporary file is the caller's to remove.
+using FileReplacer = std::function<SaveResult(const Replacement&)>;
 
 // std::filesystem's rename, which knows no busy files. The Windows program passes the system's
 // own replace instead (`replace_file` in file_replace.hpp), which also flushes the new file to
 // disk first.
-SaveResult rename_over(const std::filesystem::path& temporary, const std::filesystem::path& target);
+SaveResult rename_over(const Replacement& replacement);
+
+// Removes the entry at a path only when it is a plain file itself: never a folder, and never
+// a link or what it leads to.
+using PlainFileRemover = std::function<void(const std::filesystem::path&)>;
+
+// std::filesystem's view of the entry. The Windows program passes the system's own instead
+// (`remove_plain_file` in settings_file_calls.hpp): the MinGW runtime takes links for files.
+void remove_if_regular_file(const std::filesystem::path& path);
+
+// The file operations of the settings file.
+struct FileCalls {
+    LinkResolver resolve = canonical_or_same;
+    FileReader read = read_with_streams;
+    FileReplacer replace = rename_over;
+    PlainFileRemover remove_plain_file = remove_if_regular_file;
+};
 
 // The settings file at `config_path`, whatever path reaches it: the final path of the file that
 // saves go to, in the final path of its folder, so that a file not created yet is named as it
@@ -68,32 +122,50 @@ std::filesystem::path settings_identity(const std::filesystem::path& config_path
                                         const LinkResolver& resolve);
 
 // Removes what saves that were cut short (the program killed, the power gone) left beside the
-// file that saves go to: files named as a save's temporary file, config.json.<number>.tmp; never
-// a folder, a link or any other file. Called only while no program can be saving to that file.
-void remove_stale_temporary_files(const std::filesystem::path& config_path,
-                                  const LinkResolver& resolve);
+// file that saves go to: plain files named as a save's temporary file, config.json.<number>.tmp;
+// never a folder, a link or any other file. Nothing while the settings file itself is missing:
+// such a file may then hold the only copy of the settings. Called only while no program can be
+// saving to that file.
+void remove_stale_temporary_files(const std::filesystem::path& config_path, const FileCalls& calls);
 
 class SettingsFile {
 public:
-    explicit SettingsFile(std::filesystem::path path, LinkResolver resolve = canonical_or_same,
-                          FileReplacer replace = rename_over);
+    explicit SettingsFile(std::filesystem::path path, FileCalls calls = {});
 
-    // The settings mapping for this run. Writes the defaults when no file exists.
-    json::Value load_config();
+    // The settings mapping for this run. Writes the defaults when no file exists. A file that
+    // another program holds is read again after each of the pauses of save_retry.hpp, through
+    // `pause`.
+    json::Value load_config(const Pause& pause = sleep_for_ms);
+
+    // `key` has been changed in this run: when the file could not be read at start, saves lay
+    // this run's changes over the file's own settings.
+    void note_change(std::string_view key);
 
     // Writes the whole mapping. Not saved when it could not be written or its text would be
-    // larger than `kMaxSettingsFileSize`; the old file is then unchanged.
+    // larger than `kMaxSettingsFileSize`; the old file is then unchanged. While the file has not
+    // been read, it is read first; busy when another program still holds it, failed when it
+    // still cannot be read.
     SaveResult save_config(const json::Value& config);
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path path_;
-    LinkResolver resolve_;
-    FileReplacer replace_;
-    bool unreadable_file_to_keep_ = false;
+    enum class FileState {
+        usable,            // read, created, or never there: `config` is what to write
+        to_keep_aside,     // read but unusable: kept under another name by the first save
+        unread,            // there, but could not be read: never written over
+        read_after_start,  // read only by a save: its settings with this run's changes laid over
+    };
 
-    bool keep_unreadable_file(const std::filesystem::path& file);
+    std::filesystem::path path_;
+    FileCalls calls_;
+    FileState state_ = FileState::usable;
+    json::Value file_settings_;         // the file's own, once read after the start
+    std::vector<std::string> changes_;  // the keys changed in this run, while they matter
+    // Files of saves that left the target without either text; removed once it holds one again.
+    std::vector<std::filesystem::path> left_beside_;
+
+    SaveResult write(const json::Value& settings);
 };
 
 }  // namespace tavrix
