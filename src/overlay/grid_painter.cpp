@@ -170,7 +170,8 @@ grid::KeypadPixels GridPainter::keypad_pixels(const grid::KeypadItem& keypad) {
 void GridPainter::paint(HDC target, const Box& area, const grid::RectangleItem* highlight,
                         grid::StippleForm form, const grid::KeypadItem* keypad) {
     if (!band_) return;
-    // Drawn before the first band is written: text drawn into its own buffer meanwhile.
+    // The keypad's numbers, each drawn once into a buffer of its own, are ready before the
+    // first band is composed.
     std::optional<grid::KeypadPixels> placed_keypad;
     if (keypad != nullptr && highlight != nullptr) placed_keypad = keypad_pixels(*keypad);
     const Box part = grid::clipped_to_canvas(area, fixed_layer_.width, fixed_layer_.height);
