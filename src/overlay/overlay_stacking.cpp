@@ -7,6 +7,9 @@
 // a new taskbar (the shell restarted), and a slow check once a second, which catches windows
 // that put themselves on top without taking the foreground. Each acts only while the grid is
 // shown and kept on top.
+#include <windows.h>
+// after windows.h, which they need
+#include <commctrl.h>
 #include <dwmapi.h>
 
 #include <algorithm>
@@ -155,10 +158,11 @@ void ScreenGridOverlay::put_own_windows_above_overlay() {
     if (!controls || !setting_truth(config, "always_on_top") || IsIconic(controls.get())) return;
     // The control window, then the About window and the colour dialog it owns, each put on
     // top in turn: moving the owner alone takes its owned windows along on Windows, but Wine
-    // restacks on screen only a window that ends up with no shown window above it, so the
-    // control window goes on top without its owned windows (a shown tooltip would stay above
-    // it). Nothing else it owns (its buttons' tooltips) is restacked: put on top last, a
-    // tooltip would be the one window raised, and the grid would lie over the control window.
+    // restacks on screen only a window that ends up with no shown window above it. Nothing
+    // else it owns is restacked, and a button's tooltip is closed first: left above the
+    // control window (or put on top last), a tooltip kept the control window from being
+    // raised on the screen, and the grid lay over it.
+    if (const HWND tooltip = button_tooltips()) SendMessageW(tooltip, TTM_POP, 0, 0);
     SetWindowPos(controls.get(), HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags | SWP_NOOWNERZORDER);
     for (const HWND window : {about_window_.get(), color_dialog_.window()}) {
         if (window != nullptr && IsWindowVisible(window)) {

@@ -138,10 +138,6 @@ void ScreenGridOverlay::_show_overlay() {
     process_pending_events();
     if (closed()) return;
     _enable_clickthrough();
-    // Again: under Wine the overlay's expose meanwhile put it above the program's own windows
-    // in the system's list, and a control window with its tooltip shown above it was then
-    // not raised on the screen.
-    put_own_windows_above_overlay();
     _draw_grid();
 }
 

@@ -236,7 +236,10 @@ TEST(Stacking, AnOverlayMovedOffAgainFindsTheMonitorsFirstAndGoesOntoOneThatExis
 TEST(Stacking, AScreenPressPlacesTheShownOverlayOnce) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
-    app.monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    // A second monitor where the test display's one is: no window manager refits the overlay
+    // there, which the program would answer with a placement of its own.
+    const MonitorRecord screen = app.monitors.front();
+    app.monitors = {screen, screen};
     ASSERT_TRUE(testing::pump_past_start(app));
     pump_for(app, static_cast<int>(kPlacementCheckMs) + 100);  // past the look after start's move
     const WindowMoves moves(app.root.get());
