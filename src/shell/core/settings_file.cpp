@@ -237,16 +237,18 @@ void SettingsFile::note_change(std::string_view key) {
 SaveResult SettingsFile::save_config(const json::Value& config) {
     if (state_ == FileState::unread) {
         const FileRead file = calls_.read(path_, kMaxSettingsFileSize);
-        std::optional<json::Value> settings;
         switch (file.kind) {
             case FileRead::busy: return SaveResult{SaveResult::busy};
             case FileRead::failed: return SaveResult{SaveResult::failed};
-            case FileRead::missing: state_ = FileState::usable; break;
-            case FileRead::read: settings = settings_in(file.bytes); [[fallthrough]];
-            case FileRead::too_large:
-                state_ = settings ? FileState::read_after_start : FileState::to_keep_aside;
-                if (settings) file_settings_ = std::move(*settings);
-                break;
+            case FileRead::missing: state_ = FileState::usable; break;  // nothing to lose
+            case FileRead::read:
+                if (std::optional<json::Value> settings = settings_in(file.bytes)) {
+                    file_settings_ = std::move(*settings);
+                    state_ = FileState::read_after_start;
+                    break;
+                }
+                [[fallthrough]];
+            case FileRead::too_large: state_ = FileState::to_keep_aside; break;
         }
     }
     if (state_ != FileState::read_after_start) return write(config);
@@ -273,11 +275,12 @@ SaveResult SettingsFile::write(const json::Value& settings) {
     TemporaryFile temporary(*temporary_path);
     if (!temporary.write(text)) return kFailed;
     const bool keep_old = state_ == FileState::to_keep_aside;
-    const std::optional<fs::path> backup = keep_old ? first_unused([&target](int attempt) {
+    const auto kept_name = [&target](int attempt) {
         return with_suffix(target,
                            attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt));
-    })
-                                                    : first_unused(temporary_name);
+    };
+    const std::optional<fs::path> backup =
+        keep_old ? first_unused(kept_name) : first_unused(temporary_name);
     if (!backup) return kFailed;
 
     const SaveResult result =
