@@ -192,10 +192,20 @@ TEST(Controller, ADpiAnotherProgramNamesIsNotTaken) {
                                   reinterpret_cast<LPARAM>(&asked));
         EXPECT_EQ(asked.cx, 1);
         EXPECT_EQ(asked.cy, 1);
-        // Too small, so that laying it out again shows.
-        SetWindowPos(window, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // A child out of place shows the window laid out again, for its own DPI: a child window,
+        // which no window manager moves back late (a resize of the captioned window it may).
+        const std::vector<HWND> children = testing::child_windows(window);
+        ASSERT_FALSE(children.empty());
+        const HWND child = children.back();
+        const RECT child_before = testing::child_rect(child);
+        SetWindowPos(child, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE);
         send_from_another_program(app, window, WM_DPICHANGED, MAKEWPARAM(other, other),
                                   reinterpret_cast<LPARAM>(&far_away));
+        const RECT child_after = testing::child_rect(child);
+        EXPECT_EQ(child_after.left, child_before.left);
+        EXPECT_EQ(child_after.top, child_before.top);
+        EXPECT_EQ(child_after.right, child_before.right);
+        EXPECT_EQ(child_after.bottom, child_before.bottom);
         const RECT after = testing::window_rect(window);
         EXPECT_EQ(after.left, before.left);
         EXPECT_EQ(after.top, before.top);
