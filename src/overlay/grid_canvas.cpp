@@ -1,5 +1,7 @@
 #include "overlay/grid_canvas.hpp"
 
+#include <utility>
+
 #include "shell/core/hex_color.hpp"
 #include "shell/dpi_awareness.hpp"
 
@@ -48,29 +50,19 @@ int GridCanvas::height() const {
 void GridCanvas::delete_all() { set_items({}); }
 
 void GridCanvas::set_items(std::vector<grid::DrawItem> items) {
-    items_ = std::move(items);
-    const std::optional<Box> old_bounds = highlight_bounds_;
-    highlight_bounds_.reset();
-    const grid::RectangleItem* highlight = grid::highlight_of(items_);
-    if (highlight != nullptr) {
-        const Box bounds =
-            grid::clipped_to_canvas(grid::highlight_bounds(*highlight), width(), height());
-        if (bounds.width > 0) highlight_bounds_ = bounds;
-    }
+    const std::vector<grid::DrawItem> before = std::exchange(items_, std::move(items));
     if (prepare_if_changed()) {
         invalidate();
         return;
     }
-    // Only the highlight moved: its old and its new place, with whatever lies over them, are
-    // painted at once, as they follow the pointer (a WM_PAINT costs more than the painting).
-    // A move between ninths of one cell paints that cell once.
+    // Only the highlight moved: its old and its new place (between ninths of one cell, the two
+    // ninths), with whatever lies over them, are painted at once, as they follow the pointer (a
+    // WM_PAINT costs more than the painting).
     const WindowDc dc(window_);
+    const grid::RectangleItem* highlight = grid::highlight_of(items_);
     const grid::KeypadItem* keypad = grid::keypad_of(items_);
-    if (old_bounds && old_bounds != highlight_bounds_) {
-        painter_.paint(dc.get(), *old_bounds, highlight, stipple_form_, keypad);
-    }
-    if (highlight_bounds_) {
-        painter_.paint(dc.get(), *highlight_bounds_, highlight, stipple_form_, keypad);
+    for (const Box& area : grid::repaint_areas(before, items_, width(), height())) {
+        painter_.paint(dc.get(), area, highlight, stipple_form_, keypad);
     }
 }
 

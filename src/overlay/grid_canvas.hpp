@@ -2,7 +2,7 @@
 // drawing replaces all items; what reaches the window is always what the whole drawing shows,
 // but only the areas that changed are painted again: the whole window, on the next WM_PAINT,
 // when the lines, headers or labels changed (settings, size, DPI); otherwise just the old and
-// the new highlight, at once.
+// the new highlight, at once (between ninths of one cell, the two ninths).
 //
 // Under Wine the highlight's stipple is laid down in whole rows, the same share of them as the
 // tile's share of pixels, instead of the tiled pattern. Wine gives a colour-keyed window the
@@ -17,7 +17,6 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -63,7 +62,6 @@ private:
     int prepared_width_ = 0;
     int prepared_height_ = 0;
     UINT prepared_dpi_ = 0;
-    std::optional<Box> highlight_bounds_;  // where the current highlight paints
 
     // Prepares the fixed layer again when the items (their highlight aside), the size or the
     // DPI differ from what it was prepared from; true when it did.

@@ -192,9 +192,9 @@ TEST(FixedLayer, LaidInBandsEqualsLaidWhole) {
     }
 }
 
-// After any sequence of highlight moves, recomposing only the old and the new highlight's area
-// (one cell's, for a move between its ninths), band by band, leaves exactly the pixels of one
-// whole composition of the last state, with the fixed layer laid in bands or whole.
+// After any sequence of highlight moves, recomposing only the areas that `repaint_areas` names,
+// band by band, leaves exactly the pixels of one whole composition of the last state, with the
+// fixed layer laid in bands or whole.
 TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
     const std::vector<std::string> stipples{"gray12", "gray25", "gray50", "gray75", ""};
     std::mt19937 random(20261218);
@@ -214,7 +214,7 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
                 const FixedLayer layer_whole = fixed_layer_for(fixed, width, height);
                 Pixels shown(width, height);
                 compose_in_bands(shown, Box{0, 0, width, height}, band_rows, nullptr, form, layer);
-                std::optional<Box> shown_bounds;
+                std::vector<DrawItem> shown_items = fixed;
                 std::optional<Cell> cell;
                 for (int step = 0; step < 24; ++step) {
                     // Neighbours, far cells, out of the canvas and back, other stipples; with
@@ -235,15 +235,11 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
                         grid_drawing(width, height, step_style, cell, fixed_width, ninth);
                     const RectangleItem* highlight = highlight_of(items);
                     const KeypadLayers keypad(keypad_of(items));
-                    std::optional<Box> bounds;
-                    if (highlight) bounds = highlight_bounds(*highlight);
-                    for (const auto& area : {shown_bounds, bounds}) {
-                        if (area) {
-                            compose_in_bands(shown, *area, band_rows, highlight, form, layer,
-                                             keypad.get());
-                        }
+                    for (const Box& area : repaint_areas(shown_items, items, width, height)) {
+                        compose_in_bands(shown, area, band_rows, highlight, form, layer,
+                                         keypad.get());
                     }
-                    shown_bounds = bounds;
+                    shown_items = items;
 
                     Pixels whole(width, height);
                     compose(whole.view(), Box{0, 0, width, height}, kKey, highlight, form,
@@ -271,6 +267,53 @@ TEST(Composition, LinesAndLabelsLieOverTheHighlight) {
               0x00FF9Cu);  // the line at B2's left edge, over the outline
     EXPECT_EQ(canvas.data[75 * width + 150], 0xFFD60Au);  // the solid fill
     EXPECT_EQ(canvas.data[75 * width + 350], kKey);       // outside the highlight
+}
+
+// What a move paints again, on a 700 x 500 canvas of cells 100 x 50 (ninths 33.3 x 16.7).
+TEST(RepaintAreas, BetweenNinthsOfOneCellTheTwoNinthsElseBothHighlights) {
+    const int width = 700;
+    const int height = 500;
+    const auto drawing = [&](std::optional<Cell> cell, std::optional<int> ninth,
+                             const char* settings = "{}") {
+        return grid_drawing(width, height, style_with(settings), cell, fixed_width, ninth);
+    };
+    const Box b2_bounds{99, 49, 103, 53};  // B2 with its outline, 1 pixel out and 2 in
+    const struct {
+        const char* what;
+        std::vector<DrawItem> before, after;
+        std::vector<Box> areas;
+    } cases[] = {
+        {"into the canvas",
+         drawing(std::nullopt, std::nullopt),
+         drawing(Cell{1, 1}, 5),
+         {b2_bounds}},
+        {"ninth 1 to 9",
+         drawing(Cell{1, 1}, 1),
+         drawing(Cell{1, 1}, 9),
+         {Box{100, 50, 33, 17}, Box{167, 83, 33, 17}}},
+        {"ninth 5 to 6",
+         drawing(Cell{1, 1}, 5),
+         drawing(Cell{1, 1}, 6),
+         {Box{133, 67, 34, 16}, Box{167, 67, 33, 16}}},
+        {"the same ninth", drawing(Cell{1, 1}, 5), drawing(Cell{1, 1}, 5), {Box{133, 67, 34, 16}}},
+        {"divided", drawing(Cell{1, 1}, std::nullopt), drawing(Cell{1, 1}, 5), {b2_bounds}},
+        {"whole again", drawing(Cell{1, 1}, 5), drawing(Cell{1, 1}, std::nullopt), {b2_bounds}},
+        {"another stipple",
+         drawing(Cell{1, 1}, 5),
+         drawing(Cell{1, 1}, 6, R"({"highlight_opacity_stipple": "gray50"})"),
+         {b2_bounds}},
+        {"to the next cell",
+         drawing(Cell{1, 1}, 6),
+         drawing(Cell{2, 1}, 4),
+         {b2_bounds, Box{199, 49, 103, 53}}},
+        {"out at the corner",
+         drawing(Cell{0, 0}, 1),
+         drawing(std::nullopt, std::nullopt),
+         {Box{0, 0, 102, 52}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(repaint_areas(c.before, c.after, width, height), c.areas) << c.what;
+    }
 }
 
 // The divided cell B2 of a 700 x 500 canvas (x 100..200, y 50..100), ninth 5 filled solid: the

@@ -26,17 +26,12 @@ RegionHandle region_of(const std::vector<Box>& boxes) {
     return region;
 }
 
-Box bounds_of(const std::vector<grid::DrawItem>& items, int width, int height) {
-    return grid::clipped_to_canvas(grid::highlight_bounds(*grid::highlight_of(items)), width,
-                                   height);
-}
-
 bool inside(const Box& box, int x, int y) {
     return x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
 }
 
 // A move of the highlight paints its old and its new place at once, and nothing else: marks
-// left in the window elsewhere stay. Between ninths of one cell, that cell alone.
+// left in the window elsewhere stay. Between ninths of one cell, the two ninths alone.
 TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
     CanvasWindow test(1400, 1000, grid::StippleForm::tile);
     GridCanvas& canvas = test.canvas();
@@ -70,9 +65,7 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
         const auto after = test.drawing("{}", move.to, move.to_ninth);
         canvas.set_items(after);
         EXPECT_EQ(GetUpdateRgn(test.window(), test.invalid().get(), FALSE), NULLREGION);
-        std::vector<Box> changed;
-        if (grid::highlight_of(before)) changed.push_back(bounds_of(before, 1400, 1000));
-        if (grid::highlight_of(after)) changed.push_back(bounds_of(after, 1400, 1000));
+        const std::vector<Box> changed = grid::repaint_areas(before, after, 1400, 1000);
         const std::vector<std::uint32_t> shown = test.pixels();
         for (int y = 5; y < 1000; y += 50) {
             for (int x = 5; x < 1400; x += 50) {

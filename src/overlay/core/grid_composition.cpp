@@ -142,10 +142,7 @@ void paint_highlight(PixelView target, const Edges& area, const RectangleItem& h
         paint_fill(target, area, cell, highlight, form);
     } else {
         const KeypadItem& item = *keypad->item;
-        paint_fill(target, area,
-                   Edges{to_pixel(item.fill_x0), to_pixel(item.fill_y0), to_pixel(item.fill_x1),
-                         to_pixel(item.fill_y1)},
-                   highlight, form);
+        paint_fill(target, area, edges_of(filled_ninth(item)), highlight, form);
         // Whatever its fonts, the keypad never reaches beyond its cell, which is all a move
         // of the highlight paints again.
         const Edges inside = cell.clipped(area);
@@ -193,6 +190,38 @@ Box clipped_to_canvas(const Box& box, int width, int height) {
     const Edges part = edges_of(box).clipped(Edges{0, 0, width, height});
     if (part.empty()) return Box{};
     return Box{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+}
+
+Box filled_ninth(const KeypadItem& keypad) {
+    const int left = to_pixel(keypad.fill_x0);
+    const int top = to_pixel(keypad.fill_y0);
+    return Box{left, top, to_pixel(keypad.fill_x1) - left, to_pixel(keypad.fill_y1) - top};
+}
+
+std::vector<Box> repaint_areas(const std::vector<DrawItem>& before,
+                               const std::vector<DrawItem>& after, int width, int height) {
+    std::vector<Box> areas;
+    const auto add = [&](const Box& box) {
+        const Box part = clipped_to_canvas(box, width, height);
+        if (part.width > 0 && std::find(areas.begin(), areas.end(), part) == areas.end()) {
+            areas.push_back(part);
+        }
+    };
+    const RectangleItem* old_highlight = highlight_of(before);
+    const RectangleItem* new_highlight = highlight_of(after);
+    const KeypadItem* old_keypad = keypad_of(before);
+    const KeypadItem* new_keypad = keypad_of(after);
+    // Only the fill moved: the lines and numbers over it, and the outline, stay as they were.
+    if (old_highlight && new_highlight && *old_highlight == *new_highlight && old_keypad &&
+        new_keypad && old_keypad->lines == new_keypad->lines &&
+        old_keypad->numbers == new_keypad->numbers) {
+        add(filled_ninth(*old_keypad));
+        add(filled_ninth(*new_keypad));
+        return areas;
+    }
+    if (old_highlight) add(highlight_bounds(*old_highlight));
+    if (new_highlight) add(highlight_bounds(*new_highlight));
+    return areas;
 }
 
 void paint_line(PixelView target, const LineItem& line) {

@@ -57,6 +57,15 @@ Box highlight_bounds(const RectangleItem& highlight);
 // The part of `box` inside a canvas of `width` x `height` (empty boxes have no width).
 Box clipped_to_canvas(const Box& box, int width, int height);
 
+// The pixels a divided cell's fill covers: its hovered ninth.
+Box filled_ninth(const KeypadItem& keypad);
+
+// The areas of a canvas of `width` x `height` whose pixels differ between two drawings with the
+// same lines and texts: between ninths of one cell, just the two ninths; otherwise the old and
+// the new highlight's places, each once.
+std::vector<Box> repaint_areas(const std::vector<DrawItem>& before,
+                               const std::vector<DrawItem>& after, int width, int height);
+
 // Lays the part of a line (horizontal or vertical; `width` pixels, centred) that falls in
 // `target`'s rows into them.
 void paint_line(PixelView target, const LineItem& line);
