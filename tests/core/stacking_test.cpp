@@ -223,17 +223,25 @@ TEST(Stacking, BringingProgramsForwardLeavesTheBackOffOfAWindowThatRaisesItself)
     EXPECT_LE(outcome.actions.size(), static_cast<std::size_t>(outcome.foreground_changes) + 7);
 }
 
-TEST(Stacking, AWindowStillAboveRightAfterwardsIsLeftAloneUntilItChanges) {
+// Puts the overlay on top against `window` twice, as the back-off allows, and finds the window
+// still above it right after each time.
+void find_out_of_reach(CoverWatch& watch, const WindowAbove& window) {
+    ASSERT_TRUE(watch.act({window}, 0));
+    watch.still_above({window});
+    ASSERT_TRUE(watch.act({window}, Backoff::kFirstWaitMs)) << "once is not enough";
+    watch.still_above({window});
+}
+
+TEST(Stacking, AWindowStillAboveTwiceRightAfterwardsIsLeftAloneUntilItChanges) {
     const WindowAbove start_menu = window(1, {0, 400, 700, 632});
     WindowAbove moved = start_menu;
     moved.frame.left = 10;
     const WindowAbove made_anew = window(2, start_menu.frame);
     const WindowAbove taskbar = window(3, {0, 1032, 1920, 48});
     CoverWatch watch;
-    ASSERT_TRUE(watch.act({start_menu}, 0));
-    watch.still_above({start_menu});
+    find_out_of_reach(watch, start_menu);
     // Neither a minute later nor when the user switches programs.
-    EXPECT_FALSE(watch.act({start_menu}, 1000));
+    EXPECT_FALSE(watch.act({start_menu}, 10000));
     EXPECT_FALSE(watch.act({start_menu}, 70000));
     watch.foreground_changed(71000);
     EXPECT_FALSE(watch.act({start_menu}, 71250));
@@ -249,14 +257,26 @@ TEST(Stacking, AWindowStillAboveRightAfterwardsIsLeftAloneUntilItChanges) {
     };
     for (const auto& c : changes) {
         CoverWatch fresh;
-        ASSERT_TRUE(fresh.act({start_menu}, 0));
-        fresh.still_above({start_menu});
+        find_out_of_reach(fresh, start_menu);
         std::int64_t now = 100000;
         for (std::size_t i = 0; i + 1 < c.looks.size(); ++i) {
             EXPECT_FALSE(fresh.act(c.looks[i], now += 1000)) << c.what;
         }
         EXPECT_TRUE(fresh.act(c.looks.back(), now + 1000)) << c.what;
     }
+}
+
+TEST(Stacking, AWindowTheOverlayWentAboveInBetweenIsNotLeftAlone) {
+    // Still above once (it came up just after the overlay), then gone under: it starts afresh.
+    const WindowAbove taskbar = window(3, {0, 1032, 1920, 48});
+    CoverWatch watch;
+    ASSERT_TRUE(watch.act({taskbar}, 0));
+    watch.still_above({taskbar});
+    ASSERT_TRUE(watch.act({taskbar}, 2000));
+    watch.still_above({});
+    ASSERT_TRUE(watch.act({taskbar}, 10000));
+    watch.still_above({taskbar});
+    EXPECT_TRUE(watch.act({taskbar}, 30000));
 }
 
 }  // namespace

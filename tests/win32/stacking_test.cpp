@@ -300,18 +300,20 @@ TEST(Stacking, AWindowTheOverlayCannotGoAboveIsLeftAloneUntilItMoves) {
     app.check_stacking();
     EXPECT_EQ(WindowMoves::restacks(), 1);
     ASSERT_TRUE(above(band_window, app.root.get()));
-    // Past the first wait of a back-off, it is left alone.
+    // Tried once more as the back-off allows (it might have been coming up just then), then
+    // left alone past the wait of a back-off.
     Sleep(Backoff::kFirstWaitMs + 500);
     app.check_stacking();
-    EXPECT_EQ(WindowMoves::restacks(), 1);
-    // Moved, it is tried once more.
+    EXPECT_EQ(WindowMoves::restacks(), 2);
+    Sleep(Backoff::kFirstWaitMs + 500);
+    app.check_stacking();
+    EXPECT_EQ(WindowMoves::restacks(), 2);
+    // Moved, it is tried again.
     const RECT strip = testing::window_rect(band_window);
     SetWindowPos(band_window, nullptr, strip.left, strip.top - 10, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     app.check_stacking();
-    EXPECT_EQ(WindowMoves::restacks(), 2);
-    app.check_stacking();
-    EXPECT_EQ(WindowMoves::restacks(), 2);
+    EXPECT_EQ(WindowMoves::restacks(), 3);
 }
 
 // The overlays of the running copies of the program other than this one.

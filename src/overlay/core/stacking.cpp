@@ -58,9 +58,11 @@ void CoverWatch::foreground_changed(std::int64_t now_ms) { unanswered_foreground
 
 bool CoverWatch::act(const std::vector<WindowAbove>& covering, std::int64_t now_ms) {
     // A window out of reach is looked at again once it is not the same any more.
-    std::erase_if(out_of_reach_, [&covering](const WindowAbove& window) {
+    const auto changed = [&covering](const WindowAbove& window) {
         return std::find(covering.begin(), covering.end(), window) == covering.end();
-    });
+    };
+    std::erase_if(out_of_reach_, changed);
+    std::erase_if(still_above_once_, changed);
     std::vector<std::uint64_t> in_reach;
     for (const WindowAbove& window : covering) {
         if (std::find(out_of_reach_.begin(), out_of_reach_.end(), window) == out_of_reach_.end()) {
@@ -85,11 +87,19 @@ bool CoverWatch::act(const std::vector<WindowAbove>& covering, std::int64_t now_
 }
 
 void CoverWatch::still_above(const std::vector<WindowAbove>& covering) {
+    std::vector<WindowAbove> once;
     for (const WindowAbove& window : covering) {
-        if (std::find(out_of_reach_.begin(), out_of_reach_.end(), window) == out_of_reach_.end()) {
+        const auto in = [&window](const std::vector<WindowAbove>& list) {
+            return std::find(list.begin(), list.end(), window) != list.end();
+        };
+        if (in(out_of_reach_)) continue;
+        if (in(still_above_once_)) {
             out_of_reach_.push_back(window);
+        } else {
+            once.push_back(window);
         }
     }
+    still_above_once_ = std::move(once);  // those the overlay did go above start afresh
 }
 
 }  // namespace tavrix

@@ -8,10 +8,11 @@
 // program forward is answered every time. Against a window that goes back above it again and
 // again by itself, the overlay backs off: the wait before each next action doubles, up to a
 // minute, and starts afresh once that window has left it alone for a while. A window still
-// above the overlay right after it was put on top lies where no program's window can go (the
-// system's own bands: the Start menu, Task Manager kept on top, the On-Screen Keyboard): it is
-// left alone until it changes. The back-off also keeps the overlay from fighting whatever
-// keeps moving it off its monitor.
+// above the overlay right after it was put on top, twice running, lies where no program's
+// window can go (the system's own bands: the Start menu, Task Manager kept on top, the
+// On-Screen Keyboard): it is left alone until it changes. (Once is not enough: a window that is
+// coming up, activated as it is shown, can be put on top again just after the overlay.) The
+// back-off also keeps the overlay from fighting whatever keeps moving it off its monitor.
 #pragma once
 
 #include <cstdint>
@@ -88,14 +89,15 @@ public:
     // Whether to put the overlay on top now, given the windows that cover it
     // (`covering_windows`); records the action.
     bool act(const std::vector<WindowAbove>& covering, std::int64_t now_ms);
-    // Right after the overlay was put on top, `covering` still lie above it: they are left
-    // alone until they are hidden, moved or made anew.
+    // Right after the overlay was put on top, `covering` still lie above it: those that did
+    // so the time before as well are left alone until they are hidden, moved or made anew.
     void still_above(const std::vector<WindowAbove>& covering);
 
 private:
     Backoff backoff_;
     // The latest change of the foreground window that no action has answered yet.
     std::optional<std::int64_t> unanswered_foreground_ms_;
+    std::vector<WindowAbove> still_above_once_;
     std::vector<WindowAbove> out_of_reach_;
 };
 
