@@ -1,6 +1,8 @@
 #include "panel/keyboard_layouts.hpp"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace tavrix {
 
