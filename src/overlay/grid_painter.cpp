@@ -157,7 +157,8 @@ grid::KeypadPixels GridPainter::keypad_pixels(const grid::KeypadItem& keypad) {
     // Let go of them all at once, not while this keypad's are being gathered.
     if (drawn_texts_.size() + keypad.numbers.size() > kMaxDrawnTexts) drawn_texts_.clear();
     grid::KeypadPixels pixels{&keypad, {}};
-    for (std::size_t n = 0; n < keypad.numbers.size(); ++n) {
+    const std::size_t count = std::min(keypad.numbers.size(), pixels.numbers.size());
+    for (std::size_t n = 0; n < count; ++n) {
         const DrawnText& drawn = drawn_text(keypad.numbers[n]);
         const grid::TextCorner corner =
             grid::text_top_left(keypad.numbers[n], drawn.size.cx, drawn.size.cy);

@@ -46,19 +46,19 @@ KeypadItem keypad(const Cell& cell, int ninth, double cell_width, double cell_he
     const int width = std::max(1, style.line_width / 2);
     for (int k = 1; k <= 2; ++k) {
         const double at_x = round_half_even(x(k));
+        item.lines.push_back(LineItem{at_x, top, at_x, bottom, style.line_color, width});
+    }
+    for (int k = 1; k <= 2; ++k) {
         const double at_y = round_half_even(y(k));
-        item.lines[static_cast<std::size_t>(k - 1)] =
-            LineItem{at_x, top, at_x, bottom, style.line_color, width};
-        item.lines[static_cast<std::size_t>(k + 1)] =
-            LineItem{left, at_y, right, at_y, style.line_color, width};
+        item.lines.push_back(LineItem{left, at_y, right, at_y, style.line_color, width});
     }
     // Clear of the outline, which is widest of the lines around a ninth; the top-left corner
     // keeps the numbers away from the cell's own label in its bottom-right corner.
     const int inset = std::max(style.line_width, 3) + 2;
     for (int n = 1; n <= 9; ++n) {
-        item.numbers[static_cast<std::size_t>(n - 1)] =
-            TextItem{x((n - 1) % 3) + inset, y((n - 1) / 3) + inset, Anchor::top_left,
-                     std::to_string(n),      style.line_color,       font};
+        item.numbers.push_back(TextItem{x((n - 1) % 3) + inset, y((n - 1) / 3) + inset,
+                                        Anchor::top_left, std::to_string(n), style.line_color,
+                                        font});
     }
     return item;
 }

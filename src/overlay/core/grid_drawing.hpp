@@ -79,10 +79,13 @@ struct TextItem {
 // finer than a cell ("D4, seven"): the inner lines at the cell's thirds and each ninth's number,
 // 1 to 9 in reading order, in its top-left corner. The highlight's fill then covers only the
 // hovered ninth, while its outline stays around the whole cell and over the keypad.
+// Its lines and numbers are held apart from the item itself: every item of a drawing takes the
+// room of the largest kind, and a whole keypad in each would make every drawing some ten times
+// larger, and every move of the highlight slower.
 struct KeypadItem {
     double fill_x0, fill_y0, fill_x1, fill_y1;  // the hovered ninth
-    std::array<LineItem, 4> lines;              // the two vertical, then the two horizontal
-    std::array<TextItem, 9> numbers;            // "1" to "9"
+    std::vector<LineItem> lines;                // the two vertical, then the two horizontal
+    std::vector<TextItem> numbers;              // "1" to "9"
 
     friend bool operator==(const KeypadItem&, const KeypadItem&) = default;
 };
