@@ -119,12 +119,8 @@ void ScreenGridOverlay::on_foreground_change() {
 
 void ScreenGridOverlay::look_at_foreground() {
     // Not every system tells of a change of the foreground window that another program made
-    // (Wine 8 does not): the pointer sampler also looks at it, at no cost of a wake-up of its own,
-    // as often as a change is looked into (under Wine each look asks the server).
-    if (!root || !grid_visible || !setting_truth(config, "always_on_top")) return;
-    const std::int64_t now = now_ms();
-    if (now - foreground_looked_at_ms_ < kStackingSoonMs) return;
-    foreground_looked_at_ms_ = now;
+    // (Wine 8 does not): the pointer sampler also looks at it, at no cost of a wake-up of its own.
+    if (!root || !setting_truth(config, "always_on_top")) return;  // not watching the stacking
     const HWND foreground = GetForegroundWindow();
     if (foreground == last_foreground_) return;
     last_foreground_ = foreground;

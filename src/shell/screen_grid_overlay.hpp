@@ -252,7 +252,6 @@ private:
     Backoff placement_backoff_;
     WinEventHook foreground_hook_;
     HWND last_foreground_ = nullptr;
-    std::int64_t foreground_looked_at_ms_ = 0;  // when the pointer sampler last looked
     UINT taskbar_created_message_ = 0;
     LibraryHandle dwmapi_;
     // DwmGetWindowAttribute where the system has it.
