@@ -125,6 +125,7 @@ void ScreenGridOverlay::close_about() {
 
 LRESULT ScreenGridOverlay::on_about_message(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam) {
+    modal_loop_filter_.note(message);
     switch (message) {
         case WM_PAINT: {
             const PaintScope paint(window);

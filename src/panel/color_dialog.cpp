@@ -2,6 +2,7 @@
 
 #include "shell/plausible_address.hpp"
 #include "shell/system_library.hpp"
+#include "shell/system_messages.hpp"
 
 namespace tavrix {
 
@@ -30,6 +31,7 @@ std::optional<Rgb> ColorDialog::choose(HWND owner, Rgb initial) {
     options.Flags = CC_FULLOPEN | CC_RGBINIT | CC_ANYCOLOR | CC_ENABLEHOOK;
     options.lCustData = reinterpret_cast<LPARAM>(this);
     options.lpfnHook = on_dialog_message;
+    const PostedSystemMessageFilter while_open;  // the dialog runs a loop of its own
     const bool chosen = choose_color_(&options) != FALSE;
     window_ = nullptr;
     if (!chosen) return std::nullopt;

@@ -269,6 +269,7 @@ void ScreenGridOverlay::change_screen() {
 
 LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM wparam,
                                                LPARAM lparam) {
+    modal_loop_filter_.note(message);
     switch (message) {
         case WM_PAINT: {
             const PaintScope paint(window);

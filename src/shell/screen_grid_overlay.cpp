@@ -106,6 +106,8 @@ void ScreenGridOverlay::process_pending_events() {
 
 bool ScreenGridOverlay::dispatch(MSG& message) {
     if (message.message == WM_QUIT) return false;
+    // GetMessageW and PeekMessageW hand on posted messages only: this one someone forged.
+    if (only_the_system_sends(message.message)) return true;
     const bool is_key = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
     const bool in_controls =
         controls && (message.hwnd == controls.get() || IsChild(controls.get(), message.hwnd));

@@ -209,7 +209,6 @@ public:
     SaveRetry& save_retry() { return save_retry_; }
 
 private:
-    PostedSystemMessageFilter posted_system_messages_;
     AppPaths paths_;
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;
@@ -240,6 +239,7 @@ private:
     HWND focused_button_ = nullptr;  // given the focus again when the control window gets it
     Point control_window_corner_;    // where it opened, or was last kept
     bool in_move_loop_ = false;      // the system's move loop runs for the control window
+    ModalLoopFilter modal_loop_filter_;  // for the control window's and the About window's
     WindowHandle about_window_;
     ButtonTooltips tooltips_;
     // The shortcuts of the commands that have one (control_window.cpp lists them), which work

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "shell/win32_handles.hpp"
 
 namespace tavrix {
@@ -27,7 +29,9 @@ inline bool only_the_system_sends(UINT message) {
 inline bool sent_from_another_thread() { return InSendMessageEx(nullptr) != ISMEX_NOSEND; }
 
 // While it lives, a posted message that only the system sends is dropped before any message
-// loop of this thread (the program's own, a dialog's) can hand it to a window.
+// loop of this thread (a dialog's, the system's while a window moves) can hand it to a window.
+// Under Wine every message taken while the hook is set costs three calls to its server, so it
+// is set only while such a loop runs, not around the program's own.
 class PostedSystemMessageFilter {
 public:
     PostedSystemMessageFilter()
@@ -43,6 +47,27 @@ private:
         }
         return CallNextHookEx(nullptr, code, removal, message);
     }
+};
+
+// The filter above, set while the system's loop for moving or sizing a window, or for its
+// menu, runs: told of every message of a window that has a caption, it is set when the
+// system says such a loop begins and taken away when it ends. Another program's word for it
+// is not taken (the system sends these from the window's own thread, from within its loop).
+class ModalLoopFilter {
+public:
+    void note(UINT message) {
+        const bool enters = message == WM_ENTERSIZEMOVE || message == WM_ENTERMENULOOP;
+        const bool leaves = message == WM_EXITSIZEMOVE || message == WM_EXITMENULOOP;
+        if ((!enters && !leaves) || sent_from_another_thread()) return;
+        if (enters) {
+            filter_.emplace();
+        } else {
+            filter_.reset();
+        }
+    }
+
+private:
+    std::optional<PostedSystemMessageFilter> filter_;
 };
 
 }  // namespace tavrix

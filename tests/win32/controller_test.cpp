@@ -95,9 +95,32 @@ void send_from_another_program(ScreenGridOverlay& app, HWND window, UINT message
     EXPECT_EQ(exit_code, 0u) << "the message was not delivered";
 }
 
-// What only the system sends, from another program or posted (to be handed on by any message
-// loop of the thread, here one like a dialog's): no size is written to the address given, the
-// window does not go to the place given, and no window is destroyed or forgotten.
+// How a test hands the program a message that only the system sends.
+enum class Delivery {
+    from_another_program,  // sent by test_message_sender.exe
+    posted,                // taken by the program's own loop
+    // Taken by a loop like the system's while the control window moves (or shows its menu),
+    // with another program's forged end of that loop in between.
+    posted_while_moving,
+    posted_in_menu,
+};
+
+// Posts the message while a loop of the system's runs for the control window, which hands on
+// whatever it takes, as the system's loop does.
+void post_inside_system_loop(ScreenGridOverlay& app, HWND window, UINT message, WPARAM wparam,
+                             LPARAM lparam, UINT enter, UINT exit) {
+    const HWND controls = app.controls.get();
+    SendMessageW(controls, enter, 0, 0);
+    send_from_another_program(app, controls, exit, 0, 0);
+    PostMessageW(window, message, wparam, lparam);
+    MSG taken;
+    while (PeekMessageW(&taken, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&taken);
+    SendMessageW(controls, exit, 0, 0);
+}
+
+// What only the system sends, from another program or posted (to the program's own loop or
+// while a loop of the system's runs): no size is written to the address given, the window
+// does not go to the place given, and no window is destroyed or forgotten.
 TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
@@ -108,34 +131,52 @@ TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
     const UINT dpi = window_dpi(controls);
     SIZE asked{1, 1};
     const RECT far_away{32767, 32767, 32867, 32817};
+    using enum Delivery;
     const struct {
         const char* what;
         HWND window;
         UINT message;
         WPARAM wparam;
         LPARAM lparam;
-        bool posted;
+        Delivery delivery;
     } cases[] = {
         {"size at another DPI", controls, WM_GETDPISCALEDSIZE, 192,
-         reinterpret_cast<LPARAM>(&asked), false},
+         reinterpret_cast<LPARAM>(&asked), from_another_program},
         {"a new DPI and a place", controls, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-         reinterpret_cast<LPARAM>(&far_away), false},
-        {"control window destroyed", controls, WM_DESTROY, 0, 0, false},
-        {"control window gone", controls, WM_NCDESTROY, 0, 0, false},
-        {"overlay destroyed", root, WM_DESTROY, 0, 0, false},
-        {"overlay gone", root, WM_NCDESTROY, 0, 0, false},
-        {"control window destroyed, posted", controls, WM_DESTROY, 0, 0, true},
-        {"control window gone, posted", controls, WM_NCDESTROY, 0, 0, true},
-        {"overlay gone, posted", root, WM_NCDESTROY, 0, 0, true},
+         reinterpret_cast<LPARAM>(&far_away), from_another_program},
+        {"control window destroyed", controls, WM_DESTROY, 0, 0, from_another_program},
+        {"control window gone", controls, WM_NCDESTROY, 0, 0, from_another_program},
+        {"overlay destroyed", root, WM_DESTROY, 0, 0, from_another_program},
+        {"overlay gone", root, WM_NCDESTROY, 0, 0, from_another_program},
+        {"control window destroyed, posted", controls, WM_DESTROY, 0, 0, posted},
+        {"control window gone, posted", controls, WM_NCDESTROY, 0, 0, posted},
+        {"overlay gone, posted", root, WM_NCDESTROY, 0, 0, posted},
+        {"a new DPI and a place, posted while moving", controls, WM_DPICHANGED,
+         MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&far_away), posted_while_moving},
+        {"control window gone, posted while moving", controls, WM_NCDESTROY, 0, 0,
+         posted_while_moving},
+        {"overlay gone, posted while moving", root, WM_NCDESTROY, 0, 0, posted_while_moving},
+        {"control window destroyed, posted in its menu", controls, WM_DESTROY, 0, 0,
+         posted_in_menu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.posted) {
-            PostMessageW(c.window, c.message, c.wparam, c.lparam);
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        } else {
-            send_from_another_program(app, c.window, c.message, c.wparam, c.lparam);
+        switch (c.delivery) {
+            case from_another_program:
+                send_from_another_program(app, c.window, c.message, c.wparam, c.lparam);
+                break;
+            case posted:
+                PostMessageW(c.window, c.message, c.wparam, c.lparam);
+                testing::handle_waiting_messages(app);
+                break;
+            case posted_while_moving:
+                post_inside_system_loop(app, c.window, c.message, c.wparam, c.lparam,
+                                        WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE);
+                break;
+            case posted_in_menu:
+                post_inside_system_loop(app, c.window, c.message, c.wparam, c.lparam,
+                                        WM_ENTERMENULOOP, WM_EXITMENULOOP);
+                break;
         }
         ASSERT_FALSE(app.closed());
         EXPECT_EQ(app.root.get(), root);
@@ -173,6 +214,35 @@ TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
     EXPECT_TRUE(app.closed());
     EXPECT_FALSE(IsWindow(controls));
     EXPECT_FALSE(IsWindow(root));
+}
+
+// The colour dialog runs a loop of its own, which hands on whatever it takes: a posted
+// WM_NCDESTROY and WM_DESTROY for the control window, taken while it is open, do nothing.
+TEST(Controller, MessagesOnlyTheSystemSendsPostedWhileTheColourDialogIsOpenAreDropped) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    const HWND controls = app.controls.get();
+    ColorDialog dialog(L"Grid colour");
+    static ColorDialog* open_dialog;
+    static HWND target;
+    open_dialog = &dialog;
+    target = controls;
+    // Once the dialog is open: the forgeries, then Cancel, all taken by the dialog's loop.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (open_dialog->window() == nullptr) return;
+        PostMessageW(target, WM_NCDESTROY, 0, 0);
+        PostMessageW(target, WM_DESTROY, 0, 0);
+        PostMessageW(open_dialog->window(), WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(dialog.choose(controls, Rgb{255, 0, 0}));
+    KillTimer(nullptr, timer);
+    testing::handle_waiting_messages(app);
+    ASSERT_FALSE(app.closed());
+    EXPECT_EQ(app.controls.get(), controls);
+    EXPECT_TRUE(IsWindow(controls));
+    EXPECT_NE(app.toggle_button, nullptr);
+    EXPECT_FALSE(testing::free_to_register(MOD_CONTROL | MOD_ALT | MOD_SHIFT, 'G'));
 }
 
 // A DPI that another program names (its move of a window to a monitor of another DPI, or a
