@@ -7,6 +7,14 @@
 // a new taskbar (the shell restarted), and a slow check once a second, which catches windows
 // that put themselves on top without taking the foreground. Each acts only while the grid is
 // shown and kept on top.
+//
+// Not every system tells of a change of the foreground window that another program made (Wine
+// 8 does not). So the slow check also compares the foreground window with the one it saw last,
+// and while another program's topmost window lies on the grid's monitor, where it can come
+// above the grid when it is brought forward (a taskbar, clicked), the pointer sampler compares
+// it at every sample as well: a switch that comes and goes between two checks is seen. Under
+// Wine each comparison asks its server, which twenty times a second would be most of the
+// program's work while nothing happens.
 #include <windows.h>
 // after windows.h, which they need
 #include <commctrl.h>
@@ -30,17 +38,20 @@ std::vector<std::pair<HWINEVENTHOOK, ScreenGridOverlay*>>& hook_owners() {
     return owners;
 }
 
-void CALLBACK on_foreground_event(HWINEVENTHOOK hook, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+void CALLBACK on_foreground_event(HWINEVENTHOOK hook, DWORD, HWND window, LONG, LONG, DWORD,
+                                  DWORD) {
     for (const auto& [owner_hook, owner] : hook_owners()) {
-        if (owner_hook == hook) owner->on_foreground_change();
+        if (owner_hook == hook) owner->on_foreground_change(window);
     }
 }
 
-struct AboveOverlay {
+// The topmost windows, in the system's stacking order, as far as the first one that is not.
+struct TopmostWindows {
     HWND overlay;
     DWORD own_process;
     const ScreenGridOverlay::DwmAttribute* dwm_attribute;
-    std::vector<WindowAbove> windows;
+    std::vector<WindowAbove> above_overlay;
+    std::vector<WindowAbove> below_overlay;
     bool reached_overlay = false;
 };
 
@@ -54,11 +65,16 @@ bool of_another_copy(HWND window) {
            class_name == L"TavrixAbout";
 }
 
-BOOL CALLBACK add_window_above(HWND window, LPARAM state_address) {
-    auto& state = *reinterpret_cast<AboveOverlay*>(state_address);
+BOOL CALLBACK add_topmost_window(HWND window, LPARAM state_address) {
+    auto& state = *reinterpret_cast<TopmostWindows*>(state_address);
     if (window == state.overlay) {
         state.reached_overlay = true;
-        return FALSE;  // the rest lies below it
+        return TRUE;
+    }
+    const bool topmost = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (state.reached_overlay) {
+        if (!topmost) return FALSE;                  // the rest lies below every one
+        if (!IsWindowVisible(window)) return TRUE;  // a tooltip not shown, say
     }
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
@@ -76,11 +92,11 @@ BOOL CALLBACK add_window_above(HWND window, LPARAM state_address) {
         GetWindowRect(window, &frame);
     }
     const bool own = process == state.own_process;
-    state.windows.push_back(
-        WindowAbove{reinterpret_cast<std::uintptr_t>(window), own, shown,
-                    (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0,
-                    Box{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
-                    !own && of_another_copy(window)});
+    (state.reached_overlay ? state.below_overlay : state.above_overlay)
+        .push_back(WindowAbove{
+            reinterpret_cast<std::uintptr_t>(window), own, shown, topmost,
+            Box{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
+            !own && of_another_copy(window)});
     return TRUE;
 }
 
@@ -112,19 +128,20 @@ void ScreenGridOverlay::unwatch_stacking() {
     foreground_hook_.reset();
 }
 
-void ScreenGridOverlay::on_foreground_change() {
+bool ScreenGridOverlay::note_foreground(HWND foreground) {
+    if (foreground == last_foreground_) return false;
+    last_foreground_ = foreground;
     cover_watch_.foreground_changed(now_ms());
-    on_stacking_change();
+    return true;
+}
+
+void ScreenGridOverlay::on_foreground_change(HWND foreground) {
+    if (note_foreground(foreground)) on_stacking_change();
 }
 
 void ScreenGridOverlay::look_at_foreground() {
-    // Not every system tells of a change of the foreground window that another program made
-    // (Wine 8 does not): the pointer sampler also looks at it, at no cost of a wake-up of its own.
-    if (!root || !setting_truth(config, "always_on_top")) return;  // not watching the stacking
-    const HWND foreground = GetForegroundWindow();
-    if (foreground == last_foreground_) return;
-    last_foreground_ = foreground;
-    on_foreground_change();
+    if (!grid_visible || !others_topmost_on_monitor_) return;
+    on_foreground_change(GetForegroundWindow());
 }
 
 void ScreenGridOverlay::on_stacking_change() {
@@ -133,19 +150,24 @@ void ScreenGridOverlay::on_stacking_change() {
     if (root) SetTimer(root.get(), kStackingSoonTimer, static_cast<UINT>(kStackingSoonMs), nullptr);
 }
 
-std::optional<std::vector<WindowAbove>> ScreenGridOverlay::covering_overlay() const {
-    AboveOverlay state{root.get(), GetCurrentProcessId(), &dwm_attribute_, {}};
-    EnumWindows(add_window_above, reinterpret_cast<LPARAM>(&state));
+std::optional<std::vector<WindowAbove>> ScreenGridOverlay::look_at_topmost_windows() {
+    TopmostWindows state{root.get(), GetCurrentProcessId(), &dwm_attribute_, {}, {}};
+    EnumWindows(add_topmost_window, reinterpret_cast<LPARAM>(&state));
     if (!state.reached_overlay) return std::nullopt;  // not a top-level window the system lists
-    return covering_windows(state.windows, monitors.at(current_monitor_index));
+    const Box& monitor = monitors.at(current_monitor_index);
+    std::vector<WindowAbove> covering = covering_windows(state.above_overlay, monitor);
+    others_topmost_on_monitor_ =
+        !covering.empty() || !covering_windows(state.below_overlay, monitor).empty();
+    return covering;
 }
 
 void ScreenGridOverlay::check_stacking() {
     if (!root || !grid_visible || !setting_truth(config, "always_on_top")) return;
-    const std::optional<std::vector<WindowAbove>> covering = covering_overlay();
+    note_foreground(GetForegroundWindow());
+    const std::optional<std::vector<WindowAbove>> covering = look_at_topmost_windows();
     if (!covering || !cover_watch_.act(*covering, now_ms())) return;
     put_overlay_on_top();
-    if (const auto still = covering_overlay()) cover_watch_.still_above(*still);
+    if (const auto still = look_at_topmost_windows()) cover_watch_.still_above(*still);
 }
 
 void ScreenGridOverlay::put_overlay_on_top() {

@@ -133,12 +133,18 @@ public:
     // topmost windows after they cover it, below the program's own windows.
     void watch_stacking();
     void unwatch_stacking();
-    void on_foreground_change();
+    // The foreground window is `foreground` now: another than before, that is a switch of
+    // programs, which is noted (true) and looked at a moment later (on_foreground_change).
+    bool note_foreground(HWND foreground);
+    void on_foreground_change(HWND foreground);
+    // The pointer sampler's look at the foreground window (see overlay_stacking.cpp).
     void look_at_foreground();
     void on_stacking_change();
     void check_stacking();
-    // The windows that cover the overlay now; nothing when the system does not list it.
-    std::optional<std::vector<WindowAbove>> covering_overlay() const;
+    // The windows that cover the overlay now (nothing when the system does not list it), and
+    // noted for the pointer sampler: whether another program's topmost window lies on the
+    // grid's monitor, above the overlay or below.
+    std::optional<std::vector<WindowAbove>> look_at_topmost_windows();
     void put_overlay_on_top();
     void _enable_clickthrough();
     void _show_overlay();
@@ -252,6 +258,7 @@ private:
     Backoff placement_backoff_;
     WinEventHook foreground_hook_;
     HWND last_foreground_ = nullptr;
+    bool others_topmost_on_monitor_ = false;  // as the last look at the stacking found
     UINT taskbar_created_message_ = 0;
     LibraryHandle dwmapi_;
     // DwmGetWindowAttribute where the system has it.

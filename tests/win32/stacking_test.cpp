@@ -183,6 +183,35 @@ TEST(Stacking, NotWhileTheGridIsHiddenNorWhenNotKeptOnTop) {
     }
 }
 
+// Where the system tells nothing of another program's switch (Wine does not), the slow check
+// sees it by itself: the strip raising itself again and again is held off, but once the
+// foreground has changed since the check before, its cover is answered. No events run in between, so the
+// pointer sampler sees nothing.
+TEST(Stacking, ASwitchSeenOnlyByTheSlowCheckIsAnswered) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    TaskbarStandIn taskbar;
+    HWND strip = nullptr;
+    ASSERT_TRUE(pump_until(
+        app, [&] { return (strip = taskbar.window()) != nullptr; }, 10000));
+    const auto raise_strip = [strip] {
+        SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    };
+    // Raising itself again and again at once, with no switch, it is soon held off.
+    bool held_off = false;
+    for (int time = 0; time < 4 && !held_off; ++time) {
+        raise_strip();
+        app.check_stacking();
+        held_off = above(strip, app.root.get());
+    }
+    ASSERT_TRUE(held_off);
+    SetForegroundWindow(app.controls.get());  // a switch of programs
+    raise_strip();
+    app.check_stacking();
+    EXPECT_TRUE(above(app.root.get(), strip));
+}
+
 TEST(Stacking, TheProgramsOwnWindowsGoBackAboveTheOverlayInTheirOrder) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
