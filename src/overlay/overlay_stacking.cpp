@@ -73,7 +73,7 @@ BOOL CALLBACK add_topmost_window(HWND window, LPARAM state_address) {
     }
     const bool topmost = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     if (state.reached_overlay) {
-        if (!topmost) return FALSE;                  // the rest lies below every one
+        if (!topmost) return FALSE;                 // the rest lies below every one
         if (!IsWindowVisible(window)) return TRUE;  // a tooltip not shown, say
     }
     DWORD process = 0;

@@ -241,10 +241,10 @@ private:
     AboutLayout about_layout_;
     CommandQueue commands_;
     ColorDialog color_dialog_;
-    PanelLayout panel_layout_;       // where the logo and the buttons are now
-    HWND focused_button_ = nullptr;  // given the focus again when the control window gets it
-    Point control_window_corner_;    // where it opened, or was last kept
-    bool in_move_loop_ = false;      // the system's move loop runs for the control window
+    PanelLayout panel_layout_;           // where the logo and the buttons are now
+    HWND focused_button_ = nullptr;      // given the focus again when the control window gets it
+    Point control_window_corner_;        // where it opened, or was last kept
+    bool in_move_loop_ = false;          // the system's move loop runs for the control window
     ModalLoopFilter modal_loop_filter_;  // for the control window's and the About window's
     WindowHandle about_window_;
     ButtonTooltips tooltips_;

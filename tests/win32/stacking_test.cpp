@@ -52,6 +52,13 @@ public:
         const HWND strip = FindWindowW(L"TavrixTestTaskbar", nullptr);
         return strip != nullptr && GetForegroundWindow() == strip ? strip : nullptr;
     }
+    // Lets the program's events run until that window is there: it, or nullptr after 10 s.
+    HWND shown_while(ScreenGridOverlay& app) const {
+        HWND strip = nullptr;
+        pump_until(
+            app, [&] { return (strip = window()) != nullptr; }, 10000);
+        return strip;
+    }
 
 private:
     ChildProcess process_{L"\"" TAVRIX_TEST_TOOLS L"\\test_taskbar.exe\" 303030 48"};
@@ -145,9 +152,8 @@ TEST(Stacking, BackAboveAnotherProgramsTopmostWindowWithoutTakingTheForeground) 
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(testing::pump_past_start(app));
     TaskbarStandIn taskbar;
-    HWND strip = nullptr;
-    ASSERT_TRUE(pump_until(
-        app, [&] { return (strip = taskbar.window()) != nullptr; }, 10000));
+    const HWND strip = taskbar.shown_while(app);
+    ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(pump_until(
         app, [&] { return above(app.root.get(), strip); }, 3000))
         << "the overlay stays under the other program's topmost window";
@@ -169,9 +175,8 @@ TEST(Stacking, NotWhileTheGridIsHiddenNorWhenNotKeptOnTop) {
         ASSERT_TRUE(testing::pump_past_start(app));
         if (kept_on_top) testing::press(app.toggle_button);  // hides the grid
         TaskbarStandIn taskbar;
-        HWND strip = nullptr;
-        ASSERT_TRUE(pump_until(
-            app, [&] { return (strip = taskbar.window()) != nullptr; }, 10000));
+        const HWND strip = taskbar.shown_while(app);
+        ASSERT_NE(strip, nullptr);
         ASSERT_TRUE(above(strip, app.root.get()));
         app.check_stacking();
         EXPECT_TRUE(above(strip, app.root.get())) << "kept on top: " << kept_on_top;
@@ -185,16 +190,15 @@ TEST(Stacking, NotWhileTheGridIsHiddenNorWhenNotKeptOnTop) {
 
 // Where the system tells nothing of another program's switch (Wine does not), the slow check
 // sees it by itself: the strip raising itself again and again is held off, but once the
-// foreground has changed since the check before, its cover is answered. No events run in between, so the
-// pointer sampler sees nothing.
+// foreground has changed since the check before, its cover is answered. No events run in
+// between, so the pointer sampler sees nothing.
 TEST(Stacking, ASwitchSeenOnlyByTheSlowCheckIsAnswered) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(testing::pump_past_start(app));
     TaskbarStandIn taskbar;
-    HWND strip = nullptr;
-    ASSERT_TRUE(pump_until(
-        app, [&] { return (strip = taskbar.window()) != nullptr; }, 10000));
+    const HWND strip = taskbar.shown_while(app);
+    ASSERT_NE(strip, nullptr);
     const auto raise_strip = [strip] {
         SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     };
@@ -321,8 +325,8 @@ TEST(Stacking, AWindowTheOverlayCannotGoAboveIsLeftAloneUntilItMoves) {
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(testing::pump_past_start(app));
     TaskbarStandIn taskbar;
-    ASSERT_TRUE(pump_until(
-        app, [&] { return (band_window = taskbar.window()) != nullptr; }, 10000));
+    band_window = taskbar.shown_while(app);
+    ASSERT_NE(band_window, nullptr);
     const WindowMoves moves(app.root.get());
     WindowMoves::after_restack(put_band_window_back_on_top);
     put_band_window_back_on_top();
