@@ -13,8 +13,8 @@
 // and while another program's topmost window lies on the grid's monitor, where it can come
 // above the grid when it is brought forward (a taskbar, clicked), the pointer sampler compares
 // it at every sample as well: a switch that comes and goes between two checks is seen. Under
-// Wine each comparison asks its server, which twenty times a second would be most of the
-// program's work while nothing happens.
+// Wine each comparison is a call to its server, and twenty a second made the program's idle
+// CPU measurably higher.
 #include <windows.h>
 // after windows.h, which they need
 #include <commctrl.h>
