@@ -159,13 +159,20 @@ wait_for_exit >/dev/null
 start_holder 7 71  # Ctrl+Alt+Shift+G, free again now that the program has ended
 wait_until 5 "grep -qx 'shortcut held' '$holder_log'" || fail "the shortcut was not free after the program ended: $(cat "$holder_log")"
 start_tavrix "$app"
-xdotool windowactivate --sync "$holder"  # the program's start took the foreground
+# The program's start takes the foreground, and the X focus with it, a moment after its windows
+# appear: give both back to the holder once they have come, or the key may go nowhere.
+wait_until 10 "window_line Tavrix TavrixControls | grep -qw 'foreground=1' && [ \"\$(xdotool getactivewindow)\" = \"\$(control_window)\" ]" ||
+    fail "the program's start did not take the foreground: $(window_info Tavrix | head -n 1)"
+xdotool windowactivate --sync "$holder"
+wait_until 5 holder_in_front || fail "the focus holder did not come back to the front"
 xdotool key ctrl+alt+shift+g
 wait_until 5 "grep -qx 'shortcut pressed' '$holder_log'" || fail "the holder did not get its shortcut"
 xdotool key ctrl+alt+shift+s  # handled after the one before
 wait_until 5 '[ "$(button_text Screen:)" = "Screen: 2" ]' || fail "Ctrl+Alt+Shift+S does not work beside a shortcut held elsewhere"
 [ "$(button_text Hide)" = "Hide Grid" ] && [ -n "$(overlay_place)" ] || fail "the other program's shortcut hid the grid"
-xdotool windowmove "$holder" 700 500  # out of the way of the tooltip
+# Out of the way of the tooltip, and off the grid's monitor: the holder is a topmost window, and
+# the grid put back above it would close the tooltip.
+xdotool windowmove "$holder" 600 600
 taken_tooltip=$(hover_tooltip "Hide Grid")
 cp "$shot" "$TAVRIX_BUILD/e2e-tooltip-taken.png"
 [ "$taken_tooltip" -gt $((free_tooltip + 100)) ] ||
