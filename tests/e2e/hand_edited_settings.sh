@@ -16,7 +16,8 @@ draws() {
     wait_until 10 "screenshot $shot && [ \$(pixel $shot 200 550) = $line ]" ||
         fail "$settings: no line in $line at x=200, y=550 (found $(pixel "$shot" 200 550))"
     [ "$(count_colour "$shot" 300 2 100 40 "$header")" -gt 10 ] || fail "$settings: no header in $header"
-    xdotool windowactivate --sync "$(control_window)" key Escape
+    activate "$(control_window)"
+    xdotool key Escape
     wait_for_exit >/dev/null
     [ "$(cat "$app/config.json")" = "$settings" ] || fail "$settings: the file was changed"
     [ ! -e "$app/config.json.unreadable" ] || fail "$settings: a file was kept aside without a save"

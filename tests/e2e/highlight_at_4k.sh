@@ -92,7 +92,8 @@ for entry in "${STIPPLES[@]}"; do
     [ "$columns_differ" = 0 ] || fail "$name: the rows of the stipple in $LAST are not whole: $columns_differ pixels differ"
     pass "$name: $LAST shows the outline and $eighths/8 of its pixels in highlight, in whole rows over the program below, and nothing of it shows elsewhere"
 
-    xdotool windowactivate --sync "$(control_window)" key Escape
+    activate "$(control_window)"
+    xdotool key Escape
     wait_for_exit >/dev/null
 done
 

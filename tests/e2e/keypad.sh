@@ -102,7 +102,7 @@ holder_log=$E2E_TMP/holder.log
 wine "$E2E_DIST/../test-tools/test_focus_holder.exe" "$(winepath -w "$holder_log")" >/dev/null 2>&1 &
 wait_until 20 "xdotool search --onlyvisible --name '^Focus holder\$' >/dev/null 2>&1" ||
     fail "the focus holder did not start"
-xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Focus holder$')"
+activate "$(xdotool search --onlyvisible --name '^Focus holder$')"
 e4_divided() {  # whether E4 shows its inner line at x 1188.57
     screenshot "$shot"
     [ "$(count_colour "$shot" 1189 326 1 104 $line)" -ge 100 ]
@@ -121,6 +121,7 @@ wait_until 5 "grep -q '\"subcells\": true' '$app/config.json'" ||
 [ "$(tail -n 1 "$holder_log")" = focus ] || fail "the other program lost the keyboard: $(tr '\n' ';' <"$holder_log")"
 pass "pressed again, it divides the cell and saves subcells true; the other program kept the keyboard"
 
-xdotool windowactivate --sync "$(control_window)" key Escape
+activate "$(control_window)"
+xdotool key Escape
 wait_for_exit >/dev/null
 finish

@@ -107,6 +107,18 @@ click_button() {
     xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
 }
 
+# activate WINDOW: gives the X window WINDOW the focus, as a click on its title would, and waits
+# until it has it. xdotool's own --sync stops waiting, and a key pressed next goes nowhere, when
+# for a moment no window is active, as while the focus moves.
+activate() {
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowactivate "$1" 2>/dev/null || true
+        wait_until 2 "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = '$1' ]" && return 0
+    done
+    fail "the window $1 did not take the focus"
+}
+
 # pixel FILE X Y: the colour there as "R,G,B" in decimal.
 pixel() {
     /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

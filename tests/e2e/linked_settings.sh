@@ -29,6 +29,7 @@ expected=$(sed -e 's/"line_color": "#00FF9C"/"line_color": "#ff8000"/' \
     fail "left in the program's folder: $(ls -A "$app")"
 pass "a save replaces the linked file in its own folder, keeps the link and leaves no temporary file"
 
-xdotool windowactivate --sync "$(control_window)" key Escape
+activate "$(control_window)"
+xdotool key Escape
 wait_for_exit >/dev/null
 finish

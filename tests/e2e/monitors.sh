@@ -39,7 +39,8 @@ covers() {
 }
 
 stop() {
-    xdotool windowactivate --sync "$(control_window)" key Escape
+    activate "$(control_window)"
+    xdotool key Escape
     wait_for_exit >/dev/null
 }
 

@@ -39,6 +39,7 @@ ln -s "$app/config.json" "$other/config.json"
 start_again "from a folder whose config.json links to the same file" "$other/tavrix.exe"
 pass "a copy in another folder whose config.json links to the same file finds the running one"
 
-xdotool windowactivate --sync "$(control_window)" key Escape
+activate "$(control_window)"
+xdotool key Escape
 wait_for_exit >/dev/null
 finish

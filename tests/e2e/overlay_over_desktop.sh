@@ -83,7 +83,8 @@ expect_highlight_only_in 400 500
 after_moves=$E2E_TMP/after-moves.png
 cp "$shot" "$after_moves"
 
-xdotool windowactivate --sync "$(control_window)" key Escape
+activate "$(control_window)"
+xdotool key Escape
 wait_for_exit >/dev/null
 start_tavrix "$app"
 wait_until 10 "screenshot $shot && [ \$(pixel $shot 200 550) = $line ]" || fail "no grid drawn after the new start"

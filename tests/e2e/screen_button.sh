@@ -150,7 +150,8 @@ pass "after 60 fast clicks button, config.json and overlay agree on Screen: $num
 
 # The keyboard, after a fresh start on the monitor saved last: the focus starts on the first
 # button, Tab walks the buttons left to right, Space and Return press the one with the focus.
-xdotool windowactivate --sync "$(control_window)" key Escape
+activate "$(control_window)"
+xdotool key Escape
 wait_for_exit >/dev/null
 start_tavrix "$app"
 [ "$(button_text Screen:)" = "Screen: $((index + 1))" ] || fail "after a restart the button reads $(button_text Screen:)"
@@ -167,7 +168,7 @@ focus_on() {
     done < <(buttons)
 }
 key() { xdotool key "$@"; }
-xdotool windowactivate --sync "$(control_window)"
+activate "$(control_window)"
 key space
 wait_until 5 '[ "$(button_text Show)" = "Show Grid" ] && [ -z "$(overlay_place)" ]' || fail "Space did not hide the grid"
 key Tab  # the focus cue shows from the first key on

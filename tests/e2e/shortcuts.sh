@@ -42,7 +42,7 @@ start_holder() {
         fail "the focus holder did not start"
     holder=$(xdotool search --onlyvisible --name '^Focus holder$')
     # Key presses reach Wine (and its shortcuts) only while a Wine window has the X focus.
-    xdotool windowactivate --sync "$holder"
+    activate "$holder"
     wait_until 5 holder_in_front || fail "the focus holder did not come to the front: log $(tr '\n' ';' <"$holder_log") X focus on $(xdotool getactivewindow), not $holder; $(window_info "Focus holder")"
     holder_lines=$(wc -l <"$holder_log")
 }
@@ -163,7 +163,7 @@ start_tavrix "$app"
 # appear: give both back to the holder once they have come, or the key may go nowhere.
 wait_until 10 "window_line Tavrix TavrixControls | grep -qw 'foreground=1' && [ \"\$(xdotool getactivewindow)\" = \"\$(control_window)\" ]" ||
     fail "the program's start did not take the foreground: $(window_info Tavrix | head -n 1)"
-xdotool windowactivate --sync "$holder"
+activate "$holder"
 wait_until 5 holder_in_front || fail "the focus holder did not come back to the front"
 xdotool key ctrl+alt+shift+g
 wait_until 5 "grep -qx 'shortcut pressed' '$holder_log'" || fail "the holder did not get its shortcut"

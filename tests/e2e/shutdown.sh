@@ -15,7 +15,7 @@ app=$(new_app_folder)
 
 start_tavrix "$app"
 wait_for_grid 10 0 600 || fail "no grid drawn"
-xdotool windowactivate --sync "$(control_window)"
+activate "$(control_window)"
 xdotool key Escape
 check_exit "Escape in the control window" "$(wait_for_exit)"
 

@@ -22,7 +22,7 @@ control_in_front() {
 # Something else in front, then the second start.
 start_backdrop 204060
 backdrop=$(xdotool search --onlyvisible --name '^Backdrop$')
-xdotool windowactivate --sync "$backdrop"
+activate "$backdrop"
 wait_until 5 "! control_in_front" || fail "the other program did not come to the front"
 status=0
 (cd "$E2E_TMP" && wine "$app/tavrix.exe" >/dev/null 2>&1) || status=$?
@@ -47,7 +47,8 @@ pass "a copy in another folder runs beside the first"
 
 # Escape in each control window ends each program.
 for id in $(tavrix_windows_by_size -lt); do
-    xdotool windowactivate --sync "$id" key Escape
+    activate "$id"
+    xdotool key Escape
 done
 for program in "$first" "$second"; do
     TAVRIX_PID=$program

@@ -36,6 +36,7 @@ status=0
 [ -f "$app/config.json.2718281828.tmp" ] || fail "the second start removed the running program's temporary file"
 pass "a second start leaves the running program's temporary file alone"
 
-xdotool windowactivate --sync "$(control_window)" key Escape
+activate "$(control_window)"
+xdotool key Escape
 wait_for_exit >/dev/null
 finish
