@@ -32,20 +32,26 @@ grid_pixels_in() {  # X Y WIDTH HEIGHT
 }
 grid_pixels() { grid_pixels_in 0 0 2560 1024; }
 
-# Starts the stand-in program in front of the control window, with the focus, holding the
-# shortcut MODIFIERS KEY if given (as RegisterHotKey takes them).
-start_holder() {
+# Starts the stand-in program, holding the shortcut MODIFIERS KEY if given (as RegisterHotKey
+# takes them).
+launch_holder() {
     : >"$holder_log"
     wine "$E2E_DIST/../test-tools/test_focus_holder.exe" "$(winepath -w "$holder_log")" "$@" \
         >/dev/null 2>&1 &
     wait_until 20 "xdotool search --onlyvisible --name '^Focus holder\$' >/dev/null 2>&1" ||
         fail "the focus holder did not start"
     holder=$(xdotool search --onlyvisible --name '^Focus holder$')
+}
+
+# Brings the stand-in program in front of the control window, with the focus.
+bring_holder_forward() {
     # Key presses reach Wine (and its shortcuts) only while a Wine window has the X focus.
     activate "$holder"
     wait_until 5 holder_in_front || fail "the focus holder did not come to the front: log $(tr '\n' ';' <"$holder_log") X focus on $(xdotool getactivewindow), not $holder; $(window_info "Focus holder")"
     holder_lines=$(wc -l <"$holder_log")
 }
+
+start_holder() { launch_holder "$@" && bring_holder_forward; }
 
 # The holder has Windows' foreground and the keyboard focus, and the X focus too.
 holder_in_front() {
@@ -156,15 +162,14 @@ wait_until 5 "expected_config 0 | cmp -s - '$app/config.json'" || fail "the move
 stop_holder
 wmctrl -ic "$(control_window)"
 wait_for_exit >/dev/null
-start_holder 7 71  # Ctrl+Alt+Shift+G, free again now that the program has ended
+launch_holder 7 71  # Ctrl+Alt+Shift+G, free again now that the program has ended
 wait_until 5 "grep -qx 'shortcut held' '$holder_log'" || fail "the shortcut was not free after the program ended: $(cat "$holder_log")"
 start_tavrix "$app"
 # The program's start takes the foreground, and the X focus with it, a moment after its windows
 # appear: give both back to the holder once they have come, or the key may go nowhere.
 wait_until 10 "window_line Tavrix TavrixControls | grep -qw 'foreground=1' && [ \"\$(xdotool getactivewindow)\" = \"\$(control_window)\" ]" ||
     fail "the program's start did not take the foreground: $(window_info Tavrix | head -n 1)"
-activate "$holder"
-wait_until 5 holder_in_front || fail "the focus holder did not come back to the front"
+bring_holder_forward
 xdotool key ctrl+alt+shift+g
 wait_until 5 "grep -qx 'shortcut pressed' '$holder_log'" || fail "the holder did not get its shortcut"
 xdotool key ctrl+alt+shift+s  # handled after the one before
@@ -183,7 +188,7 @@ pass "a shortcut held by another program stays with it, the other one works, the
 stop_holder
 { kill -9 "$TAVRIX_PID" && wait "$TAVRIX_PID"; } 2>/dev/null || true
 wait_for_exit >/dev/null
-start_holder 7 83  # Ctrl+Alt+Shift+S
+launch_holder 7 83  # Ctrl+Alt+Shift+S
 wait_until 5 "grep -qx 'shortcut held' '$holder_log'" || fail "the shortcut was not free after the program was killed: $(cat "$holder_log")"
 pass "the shortcuts are free again after the program ends, closed or killed"
 
