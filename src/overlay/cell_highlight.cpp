@@ -32,15 +32,15 @@ void ScreenGridOverlay::_track_mouse() {
 
 std::optional<int> ScreenGridOverlay::ninth_to_highlight(std::optional<grid::Cell> cell,
                                                          std::optional<Point> position) const {
-    if (!cell || !position || !canvas || !optional_setting_truth(config, kSubcellsKey)) {
+    if (!cell || !position || !canvas || !optional_setting_truth(config, kKeypadKey)) {
         return std::nullopt;
     }
     return ninth_from_pointer(*position, canvas->width(), canvas->height());
 }
 
-void ScreenGridOverlay::toggle_subcells() {
-    config.set(kSubcellsKey, json::Value::from_bool(!optional_setting_truth(config, kSubcellsKey)));
-    save_settings(kSubcellsKey);
+void ScreenGridOverlay::toggle_keypad() {
+    config.set(kKeypadKey, json::Value::from_bool(!optional_setting_truth(config, kKeypadKey)));
+    save_settings(kKeypadKey);
     hovered_ninth = ninth_to_highlight(hovered_cell, last_pointer_position);
     if (grid_visible) _draw_grid();
 }

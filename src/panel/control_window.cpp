@@ -29,7 +29,7 @@ enum ButtonId : int {
 };
 
 // A command without a button: it has only its shortcut.
-constexpr int kToggleSubcellsCommandId = kExitButtonId + 1;
+constexpr int kToggleKeypadCommandId = kExitButtonId + 1;
 
 // The commands that have a shortcut, in the order they are given theirs (the first of two that
 // the settings give the same keys has them). The command's id is its shortcut's id.
@@ -41,7 +41,7 @@ struct CommandShortcut {
 constexpr std::array<CommandShortcut, 3> kCommandShortcuts{{
     {kToggleButtonId, kToggleGridShortcutKey, kToggleGridShortcut},
     {kScreenButtonId, kChangeScreenShortcutKey, kChangeScreenShortcut},
-    {kToggleSubcellsCommandId, kToggleSubcellsShortcutKey, kToggleSubcellsShortcut},
+    {kToggleKeypadCommandId, kToggleKeypadShortcutKey, kToggleKeypadShortcut},
 }};
 
 // A move outside the system's move loop (a window manager's, another program's) comes as a run
@@ -225,7 +225,7 @@ void ScreenGridOverlay::run_command(int id) {
         case kScreenButtonId: change_screen(); break;
         case kAboutButtonId: show_about(); break;
         case kExitButtonId: _close_app(); break;
-        case kToggleSubcellsCommandId: toggle_subcells(); break;
+        case kToggleKeypadCommandId: toggle_keypad(); break;
         default: break;
     }
     paint_windows();

@@ -153,9 +153,9 @@ public:
     void _redraw();
     void _track_mouse();
     std::optional<Point> _get_pointer_position() const;
-    // Turns the division of the highlighted cell into ninths on or off, saves that, and draws
-    // the highlight again at once.
-    void toggle_subcells();
+    // Turns the keypad over the highlighted cell on or off, saves that, and draws the highlight
+    // again at once.
+    void toggle_keypad();
     static std::uint32_t _hex_to_colorref(std::string_view hex);
 
     // Control panel: the buttons' commands. Exit is `_close_app`.
@@ -169,8 +169,8 @@ public:
     json::Value config;
     bool grid_visible = true;
     std::optional<grid::Cell> hovered_cell;
-    // The ninth of `hovered_cell` under the pointer, 1 to 9, while the setting `subcells`
-    // divides the highlighted cell; none otherwise.
+    // The keypad's ninth of `hovered_cell` under the pointer, 1 to 9, while the keypad is on;
+    // none otherwise.
     std::optional<int> hovered_ninth;
     bool mouse_tracking_started = false;
     std::optional<Point> last_pointer_position;
@@ -265,8 +265,8 @@ private:
     DwmAttribute dwm_attribute_ = [](HWND, DWORD, void*, DWORD) -> HRESULT { return E_NOTIMPL; };
 
     ClassIcons default_icons() const;
-    // The ninth to highlight for the pointer at `position` over `cell`: none unless the
-    // settings divide the cell.
+    // The keypad's ninth to highlight for the pointer at `position` over `cell`: none unless
+    // the keypad is on.
     std::optional<int> ninth_to_highlight(std::optional<grid::Cell> cell,
                                           std::optional<Point> position) const;
     // WS_EX_TOPMOST when the settings keep the windows on top.

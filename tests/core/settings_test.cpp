@@ -95,11 +95,11 @@ TEST(Settings, AnOptionalTruthSettingIsOffWhenAbsent) {
         {R"({"Subcells": true})", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(optional_setting_truth(merge_over_defaults(*json::parse(c.file)), kSubcellsKey),
+        EXPECT_EQ(optional_setting_truth(merge_over_defaults(*json::parse(c.file)), kKeypadKey),
                   c.on)
             << c.file;
     }
-    EXPECT_EQ(default_settings().find(kSubcellsKey), nullptr);  // never written on a first start
+    EXPECT_EQ(default_settings().find(kKeypadKey), nullptr);  // never written on a first start
 }
 
 TEST(Settings, WholeNumberConversion) {

@@ -150,7 +150,7 @@ TEST(ShortcutSetting, AbsentOrUnreadableGivesTheDefaultAndEmptyTurnsItOff) {
 TEST(ShortcutSetting, TheDefaultsReadAsTheirText) {
     EXPECT_EQ(shortcut_text(kToggleGridShortcut), "Ctrl+Alt+Shift+G");
     EXPECT_EQ(shortcut_text(kChangeScreenShortcut), "Ctrl+Alt+Shift+S");
-    EXPECT_EQ(shortcut_text(kToggleSubcellsShortcut), "Ctrl+Alt+Shift+D");
+    EXPECT_EQ(shortcut_text(kToggleKeypadShortcut), "Ctrl+Alt+Shift+D");
 }
 
 TEST(ButtonTooltip, SaysWhatTheButtonDoesAndWhatBecameOfItsShortcut) {

@@ -154,9 +154,10 @@ TEST(PointerTracking, BackOverTheOverlayThePointerMustMoveAgain) {
     EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{3, 5}; }));
 }
 
-// With `subcells` on, the ninth under the pointer is highlighted within its cell, from the first
-// sample after a move; the shortcut's command turns the division off and on at once and saves it.
-TEST(PointerTracking, WithSubcellsTheNinthFollowsThePointer) {
+// With the keypad on (`subcells`), the ninth under the pointer is highlighted within its cell,
+// from the first sample after a move; the shortcut's command turns the keypad off and on at once
+// and saves it.
+TEST(PointerTracking, WithTheKeypadTheNinthFollowsThePointer) {
     AppFolder folder;
     folder.write("config.json", R"({"subcells": true, "line_color": "#00FF9C"})");
     ScreenGridOverlay app(folder.paths());
@@ -179,11 +180,11 @@ TEST(PointerTracking, WithSubcellsTheNinthFollowsThePointer) {
     EXPECT_DOUBLE_EQ(keypad->fill_x0, 0);
     EXPECT_DOUBLE_EQ(keypad->fill_y0, 100 + 200 / 3.0);
 
-    app.toggle_subcells();
+    app.toggle_keypad();
     EXPECT_FALSE(app.hovered_ninth);
     EXPECT_EQ(grid::keypad_of(app.canvas->items()), nullptr);
     EXPECT_NE(folder.read("config.json").find("\"subcells\": false"), std::string::npos);
-    app.toggle_subcells();
+    app.toggle_keypad();
     EXPECT_EQ(app.hovered_ninth, 7);
     EXPECT_NE(grid::keypad_of(app.canvas->items()), nullptr);
     EXPECT_NE(folder.read("config.json").find("\"subcells\": true"), std::string::npos);
@@ -198,7 +199,7 @@ TEST(PointerTracking, WithSubcellsTheNinthFollowsThePointer) {
     app.grid_visible = false;
     app._hide_overlay();
     EXPECT_FALSE(app.hovered_ninth);
-    app.toggle_subcells();  // while hidden: saved, nothing drawn
+    app.toggle_keypad();  // while hidden: saved, nothing drawn
     EXPECT_TRUE(app.canvas->items().empty());
     EXPECT_FALSE(app.hovered_ninth);
 }
@@ -221,7 +222,7 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{3, 4}; }));
     EXPECT_TRUE(app.mouse_tracking_started);
     EXPECT_EQ(app.canvas->items().size(), 177u);  // the highlight, drawn with the defaults
-    EXPECT_FALSE(app.hovered_ninth);              // the cell undivided
+    EXPECT_FALSE(app.hovered_ninth);              // the keypad off
 
     SetCursorPos(monitor.left + monitor.width - 1, monitor.top + monitor.height - 1);
     EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{6, 9}; }));

@@ -238,8 +238,8 @@ TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
         press(app.screen_button);  // a save keeps the setting as it stands in the file
         const std::optional<json::Value> saved = json::parse(folder.read("config.json"));
         ASSERT_TRUE(saved);
-        EXPECT_EQ(json::write(*saved->find(kToggleSubcellsShortcutKey), "\n"),
-                  json::write(*json::parse(c.file)->find(kToggleSubcellsShortcutKey), "\n"));
+        EXPECT_EQ(json::write(*saved->find(kToggleKeypadShortcutKey), "\n"),
+                  json::write(*json::parse(c.file)->find(kToggleKeypadShortcutKey), "\n"));
     }
 }
 
@@ -262,18 +262,17 @@ void press_keys(std::initializer_list<WORD> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// Ctrl+Alt+Shift+D divides the highlighted cell and saves that; again, makes it whole.
-TEST(Shortcuts, TheKeypadsShortcutTogglesSubcellsAndSavesIt) {
+// Ctrl+Alt+Shift+D turns the keypad on and saves that; again, turns it off.
+TEST(Shortcuts, TheKeypadsShortcutTogglesItAndSavesIt) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(testing::pump_past_start(app));
     press_keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
-    ASSERT_TRUE(
-        pump_until(app, [&app] { return optional_setting_truth(app.config, kSubcellsKey); }));
+    ASSERT_TRUE(pump_until(app, [&app] { return optional_setting_truth(app.config, kKeypadKey); }));
     EXPECT_NE(folder.read("config.json").find("\"subcells\": true"), std::string::npos);
     press_keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
     ASSERT_TRUE(
-        pump_until(app, [&app] { return !optional_setting_truth(app.config, kSubcellsKey); }));
+        pump_until(app, [&app] { return !optional_setting_truth(app.config, kKeypadKey); }));
     EXPECT_NE(folder.read("config.json").find("\"subcells\": false"), std::string::npos);
 }
 

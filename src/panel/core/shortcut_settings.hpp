@@ -56,12 +56,11 @@ std::string shortcut_text(const Shortcut& shortcut);
 // is among the defaults a new settings file holds.
 inline constexpr std::string_view kToggleGridShortcutKey = "toggle_grid_hotkey";
 inline constexpr std::string_view kChangeScreenShortcutKey = "change_screen_hotkey";
-inline constexpr std::string_view kToggleSubcellsShortcutKey = "toggle_subcells_hotkey";
+inline constexpr std::string_view kToggleKeypadShortcutKey = "toggle_subcells_hotkey";
 inline constexpr Shortcut kToggleGridShortcut{kCtrlModifier | kAltModifier | kShiftModifier, 'G'};
 inline constexpr Shortcut kChangeScreenShortcut{kCtrlModifier | kAltModifier | kShiftModifier, 'S'};
-// Divides the highlighted cell into ninths, or makes it whole again; it has no button.
-inline constexpr Shortcut kToggleSubcellsShortcut{kCtrlModifier | kAltModifier | kShiftModifier,
-                                                  'D'};
+// Turns the keypad on or off; it has no button.
+inline constexpr Shortcut kToggleKeypadShortcut{kCtrlModifier | kAltModifier | kShiftModifier, 'D'};
 
 // The shortcut that the setting `key` of `config` names; nothing when it is "" (turned off).
 // `fallback` when the key is absent, or its value is not text or not a shortcut (the value

@@ -33,9 +33,9 @@ bool is_truthy(const json::Value& value);
 // when the value is none of these, NaN or an infinity.
 std::optional<long long> to_whole_number(const json::Value& value);
 
-// An optional truth setting, not among the defaults: whether the highlighted cell is divided
-// into ninths.
-inline constexpr std::string_view kSubcellsKey = "subcells";
+// An optional truth setting, not among the defaults: whether the highlighted cell shows the
+// keypad, its ninths numbered 1 to 9. Stored as "subcells".
+inline constexpr std::string_view kKeypadKey = "subcells";
 
 // Accessors for the users of the mapping; each falls back to the key's default.
 bool setting_truth(const json::Value& config, std::string_view key);
@@ -44,7 +44,7 @@ long long setting_whole_number(const json::Value& config, std::string_view key, 
 std::string setting_string(const json::Value& config, std::string_view key);
 // The stored string when it is exactly "#" and six hexadecimal digits, else the default.
 std::string setting_color(const json::Value& config, std::string_view key);
-// A truth setting that is not among the defaults, such as `kSubcellsKey`: false when absent.
+// A truth setting that is not among the defaults, such as `kKeypadKey`: false when absent.
 bool optional_setting_truth(const json::Value& config, std::string_view key);
 
 }  // namespace tavrix
