@@ -240,11 +240,9 @@ TEST(Stacking, AWindowStillAboveTwiceRightAfterwardsIsLeftAloneUntilItChanges) {
     const WindowAbove taskbar = window(3, {0, 1032, 1920, 48});
     CoverWatch watch;
     find_out_of_reach(watch, start_menu);
-    // Neither a minute later nor when the user switches programs.
+    // Not a minute later either.
     EXPECT_FALSE(watch.act({start_menu}, 10000));
     EXPECT_FALSE(watch.act({start_menu}, 70000));
-    watch.foreground_changed(71000);
-    EXPECT_FALSE(watch.act({start_menu}, 71250));
     // Another window above the overlay is still answered.
     EXPECT_TRUE(watch.act({start_menu, taskbar}, 72000));
     const struct {
@@ -264,6 +262,55 @@ TEST(Stacking, AWindowStillAboveTwiceRightAfterwardsIsLeftAloneUntilItChanges) {
         }
         EXPECT_TRUE(fresh.act(c.looks.back(), now + 1000)) << c.what;
     }
+}
+
+// Windows refuses a background program's move to the top for a while after another program
+// took the foreground: a taskbar found out of reach then is tried again at the next switch.
+TEST(Stacking, AForegroundChangeAfterOutOfReachActsAgain) {
+    const WindowAbove taskbar = window(1, {0, 1032, 1920, 48});
+    constexpr std::int64_t kLater = 100000;  // long past every wait of the back-off
+    const struct {
+        const char* what;
+        std::int64_t switch_at_ms;  // when the foreground window changes; -1: it does not
+        std::int64_t look_at_ms;
+        bool acts;
+    } cases[] = {
+        {"no switch: left alone", -1, kLater, false},
+        {"a switch, looked at a moment later", kLater, kLater + kStackingSoonMs, true},
+        {"a switch, looked at by the slow check", kLater, kLater + kStackingCheckMs, true},
+        // Its cover no longer came with the switch, and the back-off has long forgotten it.
+        {"a switch long before the look", kLater, kLater + 60000, true},
+        // Within the back-off's wait after the second try: brought forward, so answered.
+        {"a switch right after the second try", Backoff::kFirstWaitMs + 10,
+         Backoff::kFirstWaitMs + 10 + kStackingSoonMs, true},
+    };
+    for (const auto& c : cases) {
+        CoverWatch watch;
+        find_out_of_reach(watch, taskbar);
+        if (c.switch_at_ms >= 0) watch.foreground_changed(c.switch_at_ms);
+        EXPECT_EQ(watch.act({taskbar}, c.look_at_ms), c.acts) << c.what;
+    }
+    // Tried again, it is given up only after two more tries that leave it above, and the next
+    // switch brings it back once more.
+    CoverWatch watch;
+    find_out_of_reach(watch, taskbar);
+    watch.foreground_changed(kLater);
+    ASSERT_TRUE(watch.act({taskbar}, kLater + kStackingSoonMs));
+    watch.still_above({taskbar});
+    ASSERT_TRUE(watch.act({taskbar}, kLater + kStackingSoonMs + Backoff::kFirstWaitMs))
+        << "once is not enough";
+    watch.still_above({taskbar});
+    EXPECT_FALSE(watch.act({taskbar}, kLater + 30000));
+    watch.foreground_changed(kLater + 31000);
+    EXPECT_TRUE(watch.act({taskbar}, kLater + 31000 + kStackingSoonMs));
+    // A switch between the two tries: the try before it does not count.
+    CoverWatch between;
+    ASSERT_TRUE(between.act({taskbar}, 0));
+    between.still_above({taskbar});
+    between.foreground_changed(1000);
+    ASSERT_TRUE(between.act({taskbar}, 1000 + kStackingSoonMs));
+    between.still_above({taskbar});
+    EXPECT_TRUE(between.act({taskbar}, 1000 + kStackingSoonMs + 4 * Backoff::kFirstWaitMs));
 }
 
 TEST(Stacking, AWindowTheOverlayWentAboveInBetweenIsNotLeftAlone) {

@@ -54,7 +54,11 @@ void Backoff::acted(std::uint64_t key, std::int64_t now_ms) {
     entry.acted_ms = now_ms;
 }
 
-void CoverWatch::foreground_changed(std::int64_t now_ms) { unanswered_foreground_ms_ = now_ms; }
+void CoverWatch::foreground_changed(std::int64_t now_ms) {
+    unanswered_foreground_ms_ = now_ms;
+    out_of_reach_.clear();
+    still_above_once_.clear();
+}
 
 bool CoverWatch::act(const std::vector<WindowAbove>& covering, std::int64_t now_ms) {
     // A window out of reach is looked at again once it is not the same any more.

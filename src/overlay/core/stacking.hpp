@@ -10,8 +10,11 @@
 // minute, and starts afresh once that window has left it alone for a while. A window still
 // above the overlay right after it was put on top, twice running, lies where no program's
 // window can go (the system's own bands: the Start menu, Task Manager kept on top, the
-// On-Screen Keyboard): it is left alone until it changes. (Once is not enough: a window that is
-// coming up, activated as it is shown, can be put on top again just after the overlay.) The
+// On-Screen Keyboard): it is left alone until it changes, or until the foreground window
+// changes. (Once is not enough: a window that is coming up, activated as it is shown, can be put
+// on top again just after the overlay. And a try can fail for a while only: right after another
+// program took the foreground, Windows may refuse to move a background program's window to the
+// top, and a taskbar given up for good after one unlucky click would stay above the grid.) The
 // back-off also keeps the overlay from fighting whatever keeps moving it off its monitor.
 #pragma once
 
@@ -84,13 +87,15 @@ public:
     // A cover seen this long after a change of the foreground window came with that change.
     static constexpr std::int64_t kBroughtForwardWithinMs = 2 * kStackingCheckMs;
 
-    // The foreground window changed: a taskbar click, Alt+Tab, a program activated.
+    // The foreground window changed: a taskbar click, Alt+Tab, a program activated. What was
+    // found out of reach (or still above once) is tried again.
     void foreground_changed(std::int64_t now_ms);
     // Whether to put the overlay on top now, given the windows that cover it
     // (`covering_windows`); records the action.
     bool act(const std::vector<WindowAbove>& covering, std::int64_t now_ms);
     // Right after the overlay was put on top, `covering` still lie above it: those that did
-    // so the time before as well are left alone until they are hidden, moved or made anew.
+    // so the time before as well are left alone until they are hidden, moved or made anew, or
+    // the foreground window changes.
     void still_above(const std::vector<WindowAbove>& covering);
 
 private:
