@@ -1,5 +1,6 @@
 // Drawing the grid on the overlay's canvas: every drawing hands the canvas the whole list of
 // items, and the canvas paints again what changed.
+#include "shell/core/settings.hpp"
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix {
@@ -20,6 +21,12 @@ void ScreenGridOverlay::_draw_grid() {
             return surface.text_width(font, text);
         },
         hovered_ninth));
+}
+
+void ScreenGridOverlay::toggle_contrast_edge() {
+    config.set(kContrastEdgeKey, json::Value::from_bool(!contrast_edge_on(config)));
+    save_settings(kContrastEdgeKey);
+    if (grid_visible) _draw_grid();
 }
 
 void ScreenGridOverlay::_redraw() {

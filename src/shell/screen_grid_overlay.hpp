@@ -156,6 +156,9 @@ public:
     // Turns the keypad over the highlighted cell on or off, saves that, and draws the highlight
     // again at once.
     void toggle_keypad();
+    // Turns the contrast edge around the grid's lines and names on or off, saves that, and
+    // draws the grid again.
+    void toggle_contrast_edge();
     static std::uint32_t _hex_to_colorref(std::string_view hex);
 
     // Control panel: the buttons' commands. Exit is `_close_app`.

@@ -78,28 +78,31 @@ TEST(Settings, Truthiness) {
     for (const auto& c : cases) EXPECT_EQ(is_truthy(*json::parse(c.json)), c.truthy) << c.json;
 }
 
-// `subcells` is not among the defaults: absent it is off, present it reads as any truth value.
-TEST(Settings, AnOptionalTruthSettingIsOffWhenAbsent) {
+// `subcells` and `contrast_edge` are not among the defaults: absent, `subcells` is off and
+// `contrast_edge` on; present, each reads as any truth value.
+TEST(Settings, AnOptionalTruthSettingTakesItsOwnValueWhenAbsent) {
     const struct {
-        const char* file;
+        const char* value;
         bool on;
     } cases[] = {
-        {"{}", false},
-        {R"({"subcells": true})", true},
-        {R"({"subcells": 1})", true},
-        {R"({"subcells": "false"})", true},
-        {R"({"subcells": false})", false},
-        {R"({"subcells": 0})", false},
-        {R"({"subcells": ""})", false},
-        {R"({"subcells": null})", false},
-        {R"({"Subcells": true})", false},
+        {"true", true}, {"1", true},     {"\"false\"", true}, {"false", false},
+        {"0", false},   {"\"\"", false}, {"null", false},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(optional_setting_truth(merge_over_defaults(*json::parse(c.file)), kKeypadKey),
-                  c.on)
-            << c.file;
+    for (const std::string_view key : {kKeypadKey, kContrastEdgeKey}) {
+        for (const auto& c : cases) {
+            const std::string file = "{\"" + std::string(key) + "\": " + c.value + "}";
+            const json::Value config = merge_over_defaults(*json::parse(file));
+            EXPECT_EQ(optional_setting_truth(config, key), c.on) << file;
+            EXPECT_EQ(optional_setting_truth(config, key, /*when_absent=*/true), c.on) << file;
+        }
+        EXPECT_EQ(default_settings().find(key), nullptr) << key;  // never written on a first start
     }
-    EXPECT_EQ(default_settings().find(kKeypadKey), nullptr);  // never written on a first start
+    for (const char* file : {"{}", R"({"Subcells": true, "Contrast_edge": false})"}) {
+        const json::Value config = merge_over_defaults(*json::parse(file));
+        EXPECT_FALSE(optional_setting_truth(config, kKeypadKey)) << file;
+        EXPECT_TRUE(contrast_edge_on(config)) << file;
+    }
+    EXPECT_FALSE(contrast_edge_on(merge_over_defaults(*json::parse(R"({"contrast_edge": 0})"))));
 }
 
 TEST(Settings, WholeNumberConversion) {

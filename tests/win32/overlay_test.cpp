@@ -204,6 +204,28 @@ TEST(PointerTracking, WithTheKeypadTheNinthFollowsThePointer) {
     EXPECT_FALSE(app.hovered_ninth);
 }
 
+// The contrast edge, on unless the file turns it off, is turned off and on again by its
+// command, which saves it each time and keeps the grid drawn; while hidden, it is only saved.
+TEST(Overlay, TogglingTheContrastEdgeSavesItAndDrawsAgain) {
+    AppFolder folder;
+    folder.write("config.json", R"({"line_color": "#00FF9C"})");
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(pump_until(app, [&app] { return !app.canvas->items().empty(); }));
+    app.toggle_contrast_edge();
+    EXPECT_FALSE(contrast_edge_on(app.config));
+    EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": false"), std::string::npos);
+    EXPECT_FALSE(app.canvas->items().empty());
+    app.toggle_contrast_edge();
+    EXPECT_TRUE(contrast_edge_on(app.config));
+    EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": true"), std::string::npos);
+    EXPECT_FALSE(app.canvas->items().empty());
+    app.grid_visible = false;
+    app._hide_overlay();
+    app.toggle_contrast_edge();
+    EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": false"), std::string::npos);
+    EXPECT_TRUE(app.canvas->items().empty());
+}
+
 TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
     AppFolder folder;
     folder.write("config.json", R"({"line_width": "wide", "highlight_color": "none"})");

@@ -122,9 +122,9 @@ bool setting_truth(const Value& config, std::string_view key) {
     return is_truthy(stored_or_default(config, key));
 }
 
-bool optional_setting_truth(const Value& config, std::string_view key) {
+bool optional_setting_truth(const Value& config, std::string_view key, bool when_absent) {
     const Value* stored = config.find(key);
-    return stored != nullptr && is_truthy(*stored);
+    return stored ? is_truthy(*stored) : when_absent;
 }
 
 long long setting_whole_number(const Value& config, std::string_view key, long long minimum,

@@ -36,6 +36,9 @@ std::optional<long long> to_whole_number(const json::Value& value);
 // An optional truth setting, not among the defaults: whether the highlighted cell shows the
 // keypad, its ninths numbered 1 to 9. Stored as "subcells".
 inline constexpr std::string_view kKeypadKey = "subcells";
+// An optional truth setting, not among the defaults: whether the grid's lines and names are
+// drawn with an edge in a contrasting colour around them. On when absent.
+inline constexpr std::string_view kContrastEdgeKey = "contrast_edge";
 
 // Accessors for the users of the mapping; each falls back to the key's default.
 bool setting_truth(const json::Value& config, std::string_view key);
@@ -44,7 +47,13 @@ long long setting_whole_number(const json::Value& config, std::string_view key, 
 std::string setting_string(const json::Value& config, std::string_view key);
 // The stored string when it is exactly "#" and six hexadecimal digits, else the default.
 std::string setting_color(const json::Value& config, std::string_view key);
-// A truth setting that is not among the defaults, such as `kKeypadKey`: false when absent.
-bool optional_setting_truth(const json::Value& config, std::string_view key);
+// A truth setting that is not among the defaults, such as `kKeypadKey`: `when_absent` when
+// the mapping does not hold it.
+bool optional_setting_truth(const json::Value& config, std::string_view key,
+                            bool when_absent = false);
+// Whether the grid is drawn with its contrast edge: unless `kContrastEdgeKey` turns it off.
+inline bool contrast_edge_on(const json::Value& config) {
+    return optional_setting_truth(config, kContrastEdgeKey, /*when_absent=*/true);
+}
 
 }  // namespace tavrix
