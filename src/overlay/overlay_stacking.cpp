@@ -26,7 +26,6 @@
 #include "shell/core/settings.hpp"
 #include "shell/screen_grid_overlay.hpp"
 #include "shell/system_library.hpp"
-#include "shell/tick_clock.hpp"
 
 namespace tavrix {
 
@@ -131,7 +130,7 @@ void ScreenGridOverlay::unwatch_stacking() {
 bool ScreenGridOverlay::note_foreground(HWND foreground) {
     if (foreground == last_foreground_) return false;
     last_foreground_ = foreground;
-    cover_watch_.foreground_changed(now_ms());
+    cover_watch_.foreground_changed(tick_clock());
     return true;
 }
 
@@ -165,7 +164,7 @@ void ScreenGridOverlay::check_stacking() {
     if (!root || !grid_visible || !setting_truth(config, "always_on_top")) return;
     note_foreground(GetForegroundWindow());
     const std::optional<std::vector<WindowAbove>> covering = look_at_topmost_windows();
-    if (!covering || !cover_watch_.act(*covering, now_ms())) return;
+    if (!covering || !cover_watch_.act(*covering, tick_clock())) return;
     put_overlay_on_top();
     if (const auto still = look_at_topmost_windows()) cover_watch_.still_above(*still);
 }

@@ -3,7 +3,6 @@
 #include "shell/core/hex_color.hpp"
 #include "shell/core/settings.hpp"
 #include "shell/screen_grid_overlay.hpp"
-#include "shell/tick_clock.hpp"
 
 namespace tavrix {
 
@@ -86,7 +85,7 @@ void ScreenGridOverlay::check_placement() {
     // Against whatever keeps moving the overlay (a window manager fitting it onto another
     // monitor, over and over), it waits ever longer before placing it again.
     constexpr std::uint64_t kPlacement = 0;
-    const std::int64_t now = now_ms();
+    const std::int64_t now = tick_clock();
     if (!placement_backoff_.may_act(kPlacement, now)) {
         SetTimer(root.get(), kPlacementCheckTimer,
                  static_cast<UINT>(placement_backoff_.allowed_from(kPlacement, now) - now),

@@ -6,7 +6,6 @@
 #include "shell/dpi_awareness.hpp"
 #include "shell/resource_files.hpp"
 #include "shell/settings_file_calls.hpp"
-#include "shell/tick_clock.hpp"
 #include "shell/wide_text.hpp"
 
 namespace tavrix {
@@ -142,7 +141,7 @@ bool ScreenGridOverlay::dispatch(MSG& message) {
 
 void ScreenGridOverlay::schedule(int delay_ms, std::function<void()> callback) {
     if (closed()) return;
-    scheduler_.schedule(now_ms(), delay_ms, std::move(callback));
+    scheduler_.schedule(tick_clock(), delay_ms, std::move(callback));
     if (!running_callbacks_) arm_scheduler_timer();
 }
 
@@ -153,14 +152,14 @@ void ScreenGridOverlay::arm_scheduler_timer() {
         KillTimer(root.get(), kSchedulerTimer);
         return;
     }
-    const std::int64_t delay = std::max<std::int64_t>(*due - now_ms(), USER_TIMER_MINIMUM);
+    const std::int64_t delay = std::max<std::int64_t>(*due - tick_clock(), USER_TIMER_MINIMUM);
     SetTimer(root.get(), kSchedulerTimer, static_cast<UINT>(delay), nullptr);
 }
 
 void ScreenGridOverlay::run_due_callbacks() {
     const bool outer_run = running_callbacks_;
     running_callbacks_ = true;
-    scheduler_.run_due(now_ms());
+    scheduler_.run_due(tick_clock());
     running_callbacks_ = outer_run;
     if (!running_callbacks_) arm_scheduler_timer();
 }

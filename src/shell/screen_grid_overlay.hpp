@@ -44,6 +44,7 @@
 #include "shell/pixel_buffer.hpp"
 #include "shell/resource_files.hpp"
 #include "shell/system_messages.hpp"
+#include "shell/tick_clock.hpp"
 #include "shell/win32_handles.hpp"
 #include "shell/window_class.hpp"
 
@@ -194,6 +195,10 @@ public:
     // Finds the monitors after a display change: `_get_monitors` unless a test puts a
     // stand-in here.
     std::function<std::vector<MonitorRecord>()> find_monitors = &ScreenGridOverlay::_get_monitors;
+
+    // The clock of the scheduled callbacks, the back-offs and every other wait: `now_ms` unless
+    // a test puts a stand-in here (to let time pass without waiting).
+    std::function<std::int64_t()> tick_clock = &now_ms;
 
     // Opens the colour dialog over `owner`; nothing when it is cancelled. The system dialog
     // unless a test puts a stand-in here.

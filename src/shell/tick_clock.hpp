@@ -1,5 +1,5 @@
 // The one clock of the program's scheduled callbacks and back-offs: milliseconds since the
-// system started, which never go back.
+// system started, which never go back. The controller reads it through its `tick_clock`.
 #pragma once
 
 #include <windows.h>

@@ -334,11 +334,13 @@ TEST(Stacking, AWindowTheOverlayCannotGoAboveIsLeftAloneUntilItMoves) {
     EXPECT_EQ(WindowMoves::restacks(), 1);
     ASSERT_TRUE(above(band_window, app.root.get()));
     // Tried once more as the back-off allows (it might have been coming up just then), then
-    // left alone past the wait of a back-off.
-    Sleep(Backoff::kFirstWaitMs + 500);
+    // left alone past the wait of a back-off. The test lets the time pass.
+    std::int64_t passed_ms = 0;
+    app.tick_clock = [&passed_ms] { return now_ms() + passed_ms; };
+    passed_ms += Backoff::kFirstWaitMs + 500;
     app.check_stacking();
     EXPECT_EQ(WindowMoves::restacks(), 2);
-    Sleep(Backoff::kFirstWaitMs + 500);
+    passed_ms += Backoff::kFirstWaitMs + 500;
     app.check_stacking();
     EXPECT_EQ(WindowMoves::restacks(), 2);
     // Moved, it is tried again.
