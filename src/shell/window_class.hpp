@@ -61,8 +61,9 @@ Owner* window_owner(HWND window, UINT message, LPARAM lparam) {
 // A window procedure that hands every message to `Handler` of the window's owner.
 template <typename Owner, LRESULT (Owner::*Handler)(HWND, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK forward_to_owner(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    // Another thread's WM_DESTROY or WM_NCDESTROY is another program's: the window stays.
-    if ((message == WM_DESTROY || message == WM_NCDESTROY) && sent_from_another_thread()) return 0;
+    // Another program's WM_DESTROY, WM_NCDESTROY or word of a move or menu loop: the window
+    // stays, and no loop is taken to run.
+    if (forged_by_another_thread(message)) return 0;
     Owner* owner = window_owner<Owner>(window, message, lparam);
     return owner ? (owner->*Handler)(window, message, wparam, lparam)
                  : DefWindowProcW(window, message, wparam, lparam);

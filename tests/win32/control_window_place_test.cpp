@@ -121,6 +121,49 @@ TEST(ControlWindowPlace, InTheMoveLoopTheEndOfTheMoveKeepsThePlace) {
     EXPECT_EQ(stored_position(folder), "[  20,  20]");
 }
 
+// The system's move loop begins and ends for the window on its own thread: another program's
+// word for either, sent or posted, is not taken, and moves are kept as before.
+TEST(ControlWindowPlace, AnotherProgramsWordOfTheMoveLoopIsNotTaken) {
+    const struct {
+        const char* what;
+        UINT message;
+        bool posted;
+    } forgeries[] = {
+        {"the loop's start, sent", WM_ENTERSIZEMOVE, false},
+        {"the loop's start, posted", WM_ENTERSIZEMOVE, true},
+        {"the loop's end, sent", WM_EXITSIZEMOVE, false},
+        {"the loop's end, posted", WM_EXITSIZEMOVE, true},
+    };
+    for (const auto& c : forgeries) {
+        SCOPED_TRACE(c.what);
+        AppFolder folder;
+        ScreenGridOverlay app(folder.paths());
+        const HWND window = app.controls.get();
+        const auto forge = [&] {
+            if (c.posted) {
+                PostMessageW(window, c.message, 0, 0);
+                testing::handle_waiting_messages(app);
+            } else {
+                testing::send_from_another_program(app, window, c.message, 0, 0);
+            }
+        };
+        // Outside the loop: a move that settles is kept.
+        forge();
+        move_to(window, 300, 200);
+        EXPECT_TRUE(pump_until(app, [&folder] {
+            return stored_position(folder) == "[  300,  200]";
+        })) << stored_position(folder);
+        // Inside the loop: the move is kept when the system's loop ends, not before.
+        SendMessageW(window, WM_ENTERSIZEMOVE, 0, 0);
+        move_to(window, 400, 250);
+        forge();
+        pump_for(app, kLongerThanAMoveSettles);
+        EXPECT_EQ(stored_position(folder), "[  300,  200]");
+        SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+        EXPECT_EQ(stored_position(folder), "[  400,  250]");
+    }
+}
+
 TEST(ControlWindowPlace, AMoveThatHasNotSettledWhenTheProgramEndsIsKept) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cwchar>
 #include <fstream>
 
 #include "shell/core/settings.hpp"
@@ -68,33 +67,6 @@ TEST(Controller, MessagesWhosePointersLeadNowhereAreIgnored) {
     EXPECT_TRUE(IsWindowEnabled(app.controls.get()));
 }
 
-// Another program (test-tools/test_message_sender.exe) sends `message` to `window`; the program's
-// event loop runs until the sender has had its answer.
-void send_from_another_program(ScreenGridOverlay& app, HWND window, UINT message, WPARAM wparam,
-                               LPARAM lparam) {
-    wchar_t command[512];
-    std::swprintf(command, 512, L"\"%ls\\test_message_sender.exe\" %llx %x %llx %llx",
-                  TAVRIX_TEST_TOOLS,
-                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)), message,
-                  static_cast<unsigned long long>(wparam), static_cast<unsigned long long>(lparam));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-    CloseHandle(process.hThread);
-    const KernelHandle sender(process.hProcess);
-    const auto answered = [&sender] {
-        return WaitForSingleObject(sender.get(), 0) == WAIT_OBJECT_0;
-    };
-    // The answer may end the program, whose windows then answer no more.
-    pump_until(app, answered, 20000);
-    ASSERT_EQ(WaitForSingleObject(sender.get(), 20000), WAIT_OBJECT_0);
-    DWORD exit_code = 1;
-    GetExitCodeProcess(sender.get(), &exit_code);
-    EXPECT_EQ(exit_code, 0u) << "the message was not delivered";
-}
-
 // How a test hands the program a message that only the system sends.
 enum class Delivery {
     from_another_program,  // sent by test_message_sender.exe
@@ -111,7 +83,7 @@ void post_inside_system_loop(ScreenGridOverlay& app, HWND window, UINT message, 
                              LPARAM lparam, UINT enter, UINT exit) {
     const HWND controls = app.controls.get();
     SendMessageW(controls, enter, 0, 0);
-    send_from_another_program(app, controls, exit, 0, 0);
+    testing::send_from_another_program(app, controls, exit, 0, 0);
     PostMessageW(window, message, wparam, lparam);
     MSG taken;
     while (PeekMessageW(&taken, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&taken);
@@ -163,7 +135,7 @@ TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
         SCOPED_TRACE(c.what);
         switch (c.delivery) {
             case from_another_program:
-                send_from_another_program(app, c.window, c.message, c.wparam, c.lparam);
+                testing::send_from_another_program(app, c.window, c.message, c.wparam, c.lparam);
                 break;
             case posted:
                 PostMessageW(c.window, c.message, c.wparam, c.lparam);
@@ -196,8 +168,8 @@ TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
     // (A button out of place shows it: a child window, which no window manager moves back.)
     const RECT button = testing::child_rect(app.toggle_button);
     SetWindowPos(app.toggle_button, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE);
-    send_from_another_program(app, controls, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                              reinterpret_cast<LPARAM>(&far_away));
+    testing::send_from_another_program(app, controls, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                       reinterpret_cast<LPARAM>(&far_away));
     const RECT laid_out = testing::child_rect(app.toggle_button);
     EXPECT_EQ(laid_out.left, button.left);
     EXPECT_EQ(laid_out.top, button.top);
@@ -258,8 +230,8 @@ TEST(Controller, ADpiAnotherProgramNamesIsNotTaken) {
         SCOPED_TRACE(window_title(window).c_str());
         const RECT before = testing::window_rect(window);
         SIZE asked{1, 1};
-        send_from_another_program(app, window, WM_GETDPISCALEDSIZE, other,
-                                  reinterpret_cast<LPARAM>(&asked));
+        testing::send_from_another_program(app, window, WM_GETDPISCALEDSIZE, other,
+                                           reinterpret_cast<LPARAM>(&asked));
         EXPECT_EQ(asked.cx, 1);
         EXPECT_EQ(asked.cy, 1);
         // A child out of place shows the window laid out again, for its own DPI: a child window,
@@ -269,8 +241,8 @@ TEST(Controller, ADpiAnotherProgramNamesIsNotTaken) {
         const HWND child = children.back();
         const RECT child_before = testing::child_rect(child);
         SetWindowPos(child, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE);
-        send_from_another_program(app, window, WM_DPICHANGED, MAKEWPARAM(other, other),
-                                  reinterpret_cast<LPARAM>(&far_away));
+        testing::send_from_another_program(app, window, WM_DPICHANGED, MAKEWPARAM(other, other),
+                                           reinterpret_cast<LPARAM>(&far_away));
         const RECT child_after = testing::child_rect(child);
         EXPECT_EQ(child_after.left, child_before.left);
         EXPECT_EQ(child_after.top, child_before.top);

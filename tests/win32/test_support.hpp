@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,33 @@ inline bool pump_past_start(ScreenGridOverlay& app) {
                (GetWindowLongPtrW(app.root.get(), GWL_EXSTYLE) & kClickThroughStyles) ==
                    kClickThroughStyles;
     });
+}
+
+// Another program (test-tools/test_message_sender.exe) sends `message` to `window`; the program's
+// event loop runs until the sender has had its answer.
+inline void send_from_another_program(ScreenGridOverlay& app, HWND window, UINT message,
+                                      WPARAM wparam, LPARAM lparam) {
+    wchar_t command[512];
+    std::swprintf(command, 512, L"\"%ls\\test_message_sender.exe\" %llx %x %llx %llx",
+                  TAVRIX_TEST_TOOLS,
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)), message,
+                  static_cast<unsigned long long>(wparam), static_cast<unsigned long long>(lparam));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    CloseHandle(process.hThread);
+    const KernelHandle sender(process.hProcess);
+    const auto answered = [&sender] {
+        return WaitForSingleObject(sender.get(), 0) == WAIT_OBJECT_0;
+    };
+    // The answer may end the program, whose windows then answer no more.
+    pump_until(app, answered, 20000);
+    ASSERT_EQ(WaitForSingleObject(sender.get(), 20000), WAIT_OBJECT_0);
+    DWORD exit_code = 1;
+    GetExitCodeProcess(sender.get(), &exit_code);
+    EXPECT_EQ(exit_code, 0u) << "the message was not delivered";
 }
 
 // True when nobody holds the keys: the test could register them (and let them go again).
