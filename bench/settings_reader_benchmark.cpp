@@ -20,6 +20,7 @@
 #include "shell/core/json.hpp"
 #include "shell/core/settings.hpp"
 #include "shell/core/settings_file.hpp"
+#include "standard_file_calls.hpp"
 
 namespace {
 
@@ -81,7 +82,7 @@ void time_load_config(std::string_view name, const std::string& text) {
         fs::temp_directory_path() / ("tavrix-settings-benchmark-" + std::to_string(getpid()));
     fs::create_directories(folder);
     std::ofstream(folder / "config.json", std::ios::binary) << text;
-    tavrix::SettingsFile file(folder / "config.json");
+    tavrix::SettingsFile file(folder / "config.json", tavrix::testing::standard_file_calls());
     const auto start = Clock::now();
     const Value config = file.load_config();
     report(name, "load_config_ms", milliseconds_since(start));

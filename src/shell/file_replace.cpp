@@ -1,5 +1,9 @@
 #include "shell/file_replace.hpp"
 
+#include <aclapi.h>
+
+#include <string>
+
 #include "shell/win32_handles.hpp"
 
 namespace tavrix {
@@ -13,50 +17,63 @@ SaveResult failed_save(DWORD error) {
     switch (error) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-        case ERROR_ACCESS_DENIED:
-        case ERROR_UNABLE_TO_REMOVE_REPLACED:
-        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
-        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: return SaveResult{SaveResult::busy};
+        case ERROR_ACCESS_DENIED: return SaveResult{SaveResult::busy};
         default: return SaveResult{SaveResult::failed};
     }
 }
 
-bool is_there(const std::filesystem::path& file) {
-    return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+// The attributes a user may have given the file that a rename would not carry over.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+struct LocalFreeFree {
+    void operator()(PSECURITY_DESCRIPTOR descriptor) const { LocalFree(descriptor); }
+};
+using SecurityDescriptor = UniqueHandle<PSECURITY_DESCRIPTOR, LocalFreeFree>;
+
+// Whether an error says that the file system keeps no permissions (FAT, some network shares).
+bool keeps_no_permissions(DWORD error) {
+    return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
 }
 
-bool move(const std::filesystem::path& from, const std::filesystem::path& to, DWORD flags = 0) {
-    return MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH);
-}
-
-// The new file in the target's place with moves, the old one kept under the backup name when
-// `keep_old`.
-SaveResult move_in(const Replacement& replacement, bool keep_old) {
-    if (keep_old && !move(replacement.target, replacement.backup)) {
-        return failed_save(GetLastError());
+// Gives `to` the permissions of `from`: its access control list, inherited or its own as on
+// `from`. True also where the file system keeps none; otherwise false with the error in
+// GetLastError.
+bool copy_permissions(const std::filesystem::path& from, const std::filesystem::path& to) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    const DWORD read =
+        GetNamedSecurityInfoW(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &list, nullptr, &raw);
+    const SecurityDescriptor descriptor(raw);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (read != ERROR_SUCCESS) {
+        SetLastError(read);
+        return keeps_no_permissions(read);
     }
-    if (move(replacement.temporary, replacement.target, MOVEFILE_REPLACE_EXISTING)) return kSaved;
-    const DWORD error = GetLastError();
-    if (keep_old) move(replacement.backup, replacement.target);
-    return failed_save(error);
+    if (list == nullptr) return true;  // none to keep: everyone may do everything
+    if (!GetSecurityDescriptorControl(descriptor.get(), &control, &revision)) return false;
+    const SECURITY_INFORMATION what =
+        DACL_SECURITY_INFORMATION |
+        ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                       : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    std::wstring name = to.native();
+    const DWORD written =
+        SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, what, nullptr, nullptr, list, nullptr);
+    SetLastError(written);
+    return written == ERROR_SUCCESS || keeps_no_permissions(written);
 }
 
-// The old file once the new one is in its place: gone, unless it is to be kept.
-SaveResult saved_dropping_old(const Replacement& replacement) {
-    if (!replacement.keep_old) DeleteFileW(replacement.backup.c_str());
-    return kSaved;
+// Gives `to` the attributes of a file that had `attributes`, as far as a rename would lose them.
+bool copy_attributes(DWORD attributes, const std::filesystem::path& to) {
+    const DWORD kept = attributes & kKeptAttributes;
+    return SetFileAttributesW(to.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace
 
-bool replace_through_system(const Replacement& replacement) {
-    return ReplaceFileW(replacement.target.c_str(), replacement.temporary.c_str(),
-                        replacement.backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                        nullptr);
-}
-
-SaveResult replace_file_through(const SystemReplace& system_replace,
-                                const Replacement& replacement) {
+SaveResult replace_file(const Replacement& replacement) {
     {
         const FileHandle file(CreateFileW(replacement.temporary.c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -65,36 +82,28 @@ SaveResult replace_file_through(const SystemReplace& system_replace,
         if (!FlushFileBuffers(file.get())) return failed_save(GetLastError());
     }
     const DWORD target_attributes = GetFileAttributesW(replacement.target.c_str());
-    if (target_attributes == INVALID_FILE_ATTRIBUTES) return move_in(replacement, false);
-    // A folder, or a file the user marked read-only to keep it as it is.
-    if (target_attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
-        return SaveResult{SaveResult::failed};
+    const bool target_exists = target_attributes != INVALID_FILE_ATTRIBUTES;
+    if (target_exists) {
+        // A folder, or a file the user marked read-only to keep it as it is.
+        if (target_attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+            return SaveResult{SaveResult::failed};
+        }
+        if (!copy_permissions(replacement.target, replacement.temporary) ||
+            !copy_attributes(target_attributes, replacement.temporary)) {
+            return failed_save(GetLastError());
+        }
+        if (replacement.keep_old_as &&
+            !CopyFileW(replacement.target.c_str(), replacement.keep_old_as->c_str(), TRUE)) {
+            return failed_save(GetLastError());
+        }
     }
-    // A backup name is always given: where a replace fails halfway, the old file is there.
-    if (system_replace(replacement)) return saved_dropping_old(replacement);
+    if (MoveFileExW(replacement.temporary.c_str(), replacement.target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return kSaved;
+    }
     const DWORD error = GetLastError();
-    if (is_there(replacement.target)) {
-        // Nothing has moved (the documented outcome of every other failure, and of
-        // ERROR_UNABLE_TO_MOVE_REPLACEMENT with a backup name). Held by someone, it is tried
-        // again; otherwise the file system may not replace at all (some network shares).
-        if (is_there(replacement.backup)) DeleteFileW(replacement.backup.c_str());
-        const SaveResult result = failed_save(error);
-        return result.kind == SaveResult::busy ? result
-                                               : move_in(replacement, replacement.keep_old);
-    }
-    // The old file has left its place: under the backup name (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-    // it goes back, and the save is tried again; else, or if it cannot, the new one goes in.
-    if (is_there(replacement.backup) && move(replacement.backup, replacement.target)) {
-        return failed_save(error);
-    }
-    if (move(replacement.temporary, replacement.target, MOVEFILE_REPLACE_EXISTING)) {
-        return saved_dropping_old(replacement);
-    }
-    return SaveResult{SaveResult::busy};  // neither: both stay where they are for the next try
-}
-
-SaveResult replace_file(const Replacement& replacement) {
-    return replace_file_through(replace_through_system, replacement);
+    if (target_exists && replacement.keep_old_as) DeleteFileW(replacement.keep_old_as->c_str());
+    return failed_save(error);
 }
 
 }  // namespace tavrix

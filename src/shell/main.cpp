@@ -21,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // No other program saves to this settings file: its temporary files are what saves cut
     // short left behind.
     if (instance.holds_lock()) {
-        tavrix::remove_stale_temporary_files(paths.config_path, tavrix::system_file_calls());
+        tavrix::recover_interrupted_saves(paths.config_path, tavrix::system_file_calls());
     }
     tavrix::ScreenGridOverlay app(paths);
     instance.publish(app.controls.get());

@@ -6,27 +6,27 @@
 
 #include "shell/app_paths.hpp"
 #include "shell/file_replace.hpp"
+#include "shell/system_library.hpp"
 #include "shell/win32_handles.hpp"
 
 namespace tavrix {
 
 namespace {
 
-// What a failed open or read of `path` says of the file.
-FileRead::Kind read_failure(DWORD error, const std::filesystem::path& path) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return FileRead::missing;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return FileRead::busy;
-        case ERROR_ACCESS_DENIED: {
-            const DWORD attributes = GetFileAttributesW(path.c_str());
-            const bool folder =
-                attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-            return folder ? FileRead::failed : FileRead::busy;
-        }
-        default: return FileRead::failed;
-    }
+// The status code under the calling thread's last error (RtlGetLastNtStatus, which ntdll has
+// had since Windows XP); 0 where it cannot be told.
+LONG last_status() {
+    using GetLastNtStatus = LONG(WINAPI*)();
+    static const auto get_last_status =
+        find_function<GetLastNtStatus>(GetModuleHandleW(L"ntdll.dll"), "RtlGetLastNtStatus");
+    return get_last_status != nullptr ? get_last_status() : 0;
+}
+
+// What the open or read of `path` that just failed says of the file.
+FileRead::Kind last_read_failure(const std::filesystem::path& path) {
+    const DWORD error = GetLastError();
+    const LONG status = last_status();
+    return read_failure(error, status, GetFileAttributesW(path.c_str()));
 }
 
 // A handle on the entry itself, or with `follow`, on what it leads to; files and folders alike.
@@ -39,17 +39,39 @@ FileHandle open_entry(const std::filesystem::path& path, DWORD access, bool foll
 
 }  // namespace
 
+FileRead::Kind read_failure(DWORD error, LONG status, DWORD attributes) {
+    const bool there = attributes != INVALID_FILE_ATTRIBUTES;
+    switch (error) {
+        // Nothing there, or a link that leads nowhere yet (its own entry is there).
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return there ? FileRead::failed : FileRead::missing;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return FileRead::busy;
+        // A file being removed (on its way out of a replace) is gone or back in a moment; one
+        // the user may not read stays so.
+        case ERROR_ACCESS_DENIED:
+            return status == kStatusDeletePending ? FileRead::busy : FileRead::failed;
+        default: return FileRead::failed;
+    }
+}
+
+bool is_plain_file(const FILE_ATTRIBUTE_TAG_INFO& entry) {
+    if (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    return !(entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+           !IsReparseTagNameSurrogate(entry.ReparseTag);
+}
+
 FileRead read_file(const std::filesystem::path& path, std::size_t limit) {
     const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return FileRead{read_failure(GetLastError(), path), {}};
+    if (!file.valid()) return FileRead{last_read_failure(path), {}};
     std::string bytes;
     std::array<char, 64 * 1024> chunk;
     while (true) {
         DWORD read = 0;
         if (!ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) {
-            return FileRead{read_failure(GetLastError(), path), {}};
+            return FileRead{last_read_failure(path), {}};
         }
         if (read == 0) return FileRead{FileRead::read, std::move(bytes)};
         bytes.append(chunk.data(), read);
@@ -59,10 +81,10 @@ FileRead read_file(const std::filesystem::path& path, std::size_t limit) {
 
 void remove_plain_file(const std::filesystem::path& path) {
     const FileHandle file = open_entry(path, DELETE | FILE_READ_ATTRIBUTES, false);
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!file.valid() || !GetFileInformationByHandle(file.get(), &information) ||
-        (information.dwFileAttributes &
-         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    FILE_ATTRIBUTE_TAG_INFO entry{};
+    if (!file.valid() ||
+        !GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &entry, sizeof entry) ||
+        !is_plain_file(entry)) {
         return;
     }
     const FileHandle folder = open_entry(path.parent_path(), 0, true);

@@ -8,12 +8,25 @@
 
 #include "shell/core/save_retry.hpp"
 #include "shell/core/settings.hpp"
+#include "standard_file_calls.hpp"
 
 namespace tavrix {
 namespace {
 
 namespace fs = std::filesystem;
 using json::Value;
+using testing::canonical_or_same;
+using testing::read_with_streams;
+using testing::rename_over;
+using testing::standard_file_calls;
+
+// std::filesystem's file calls with one of them, `Member`, in the hands of the test.
+template <auto Member, typename Call>
+FileCalls with(Call call) {
+    FileCalls calls = standard_file_calls();
+    calls.*Member = std::move(call);
+    return calls;
+}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -48,7 +61,7 @@ protected:
 };
 
 TEST_F(SettingsFileTest, FirstStartWritesTheDefaults) {
-    SettingsFile file(config_path());
+    SettingsFile file(config_path(), standard_file_calls());
     EXPECT_EQ(file.load_config(), default_settings());
     EXPECT_EQ(read(config_path()), json::write(default_settings(), "\r\n"));
     EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
@@ -57,7 +70,7 @@ TEST_F(SettingsFileTest, FirstStartWritesTheDefaults) {
 TEST_F(SettingsFileTest, PartialFileIsMergedAndLeftAloneUntilTheFirstSave) {
     const std::string original = "{\"line_color\": \"#123456\", \"extra\": [1.50, \"\\u00e9\"]}";
     write(config_path(), original);
-    SettingsFile file(config_path());
+    SettingsFile file(config_path(), standard_file_calls());
     Value config = file.load_config();
     EXPECT_EQ(*config.find("line_color"), Value::from_string("#123456"));
     EXPECT_EQ(read(config_path()), original);
@@ -72,7 +85,7 @@ TEST_F(SettingsFileTest, PartialFileIsMergedAndLeftAloneUntilTheFirstSave) {
         << saved;
     EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
     // What was saved reads back as the same mapping.
-    EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+    EXPECT_EQ(SettingsFile(config_path(), standard_file_calls()).load_config(), config);
 }
 
 TEST_F(SettingsFileTest, UnusableFileGivesDefaultsAndIsKeptAsideBeforeTheFirstSave) {
@@ -86,7 +99,7 @@ TEST_F(SettingsFileTest, UnusableFileGivesDefaultsAndIsKeptAsideBeforeTheFirstSa
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         write(config_path(), original);
-        SettingsFile file(config_path());
+        SettingsFile file(config_path(), standard_file_calls());
         EXPECT_EQ(file.load_config(), default_settings()) << original;
         EXPECT_EQ(read(config_path()), original);
         EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
@@ -105,7 +118,7 @@ TEST_F(SettingsFileTest, AByteOrderMarkIsPassedOverAndNotWrittenBack) {
     const std::string original =
         "\xef\xbb\xbf{\"line_color\": \"#123456\", \"font_family\": \"\xc3\xa9\"}";
     write(config_path(), original);
-    SettingsFile file(config_path());
+    SettingsFile file(config_path(), standard_file_calls());
     Value config = file.load_config();
     EXPECT_EQ(*config.find("line_color"), Value::from_string("#123456"));
     EXPECT_EQ(*config.find("font_family"), Value::from_string("\xc3\xa9"));
@@ -123,7 +136,7 @@ TEST_F(SettingsFileTest, AFileLargerThanTheBoundCountsAsUnreadable) {
         fs::create_directories(directory_);
         const std::string original = object + std::string(size - object.size(), ' ');
         write(config_path(), original);
-        SettingsFile file(config_path());
+        SettingsFile file(config_path(), standard_file_calls());
         const Value config = file.load_config();
         if (size <= kMaxSettingsFileSize) {
             EXPECT_EQ(*config.find("line_width"), Value::from_integer(5));
@@ -143,7 +156,7 @@ TEST_F(SettingsFileTest, ASaveLargerThanTheBoundIsNotWritten) {
         head + std::string(kMaxSettingsFileSize - head.size() - 2, 'x') + "\"}";
     ASSERT_EQ(original.size(), kMaxSettingsFileSize);
     write(config_path(), original);
-    SettingsFile file(config_path());
+    SettingsFile file(config_path(), standard_file_calls());
     Value config = file.load_config();
     ASSERT_NE(config.find("pad"), nullptr);
     config.set("monitor_index", Value::from_integer(1));
@@ -154,13 +167,13 @@ TEST_F(SettingsFileTest, ASaveLargerThanTheBoundIsNotWritten) {
     // Once the text fits again, it is saved.
     config.set("pad", Value::from_string("short"));
     ASSERT_TRUE(file.save_config(config));
-    EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+    EXPECT_EQ(SettingsFile(config_path(), standard_file_calls()).load_config(), config);
 }
 
 TEST_F(SettingsFileTest, KeptFileNeverOverwritesAnEarlierOne) {
     write(directory_ / "config.json.unreadable", "older");
     write(config_path(), "broken");
-    SettingsFile file(config_path());
+    SettingsFile file(config_path(), standard_file_calls());
     file.load_config();
     ASSERT_TRUE(file.save_config(default_settings()));
     EXPECT_EQ(read(directory_ / "config.json.unreadable"), "older");
@@ -169,7 +182,7 @@ TEST_F(SettingsFileTest, KeptFileNeverOverwritesAnEarlierOne) {
 
 TEST_F(SettingsFileTest, FailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
     write(config_path(), "{\"font_size\": 30}");
-    SettingsFile file(config_path());
+    SettingsFile file(config_path(), standard_file_calls());
     Value config = file.load_config();
     // Since the start, config.json has become a folder that nothing can be moved over.
     fs::remove(config_path());
@@ -191,7 +204,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNeitherReplacedNorPutAside) {
         fs::create_directories(directory_);
         write(config_path(), original);
         fs::permissions(config_path(), kWritable, fs::perm_options::remove);
-        SettingsFile file(config_path());
+        SettingsFile file(config_path(), standard_file_calls());
         Value config = file.load_config();
         config.set("monitor_index", Value::from_integer(1));
         EXPECT_FALSE(file.save_config(config));
@@ -203,7 +216,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNeitherReplacedNorPutAside) {
         // Writable again, it is saved.
         fs::permissions(config_path(), fs::perms::owner_write, fs::perm_options::add);
         ASSERT_TRUE(file.save_config(config));
-        EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+        EXPECT_EQ(SettingsFile(config_path(), standard_file_calls()).load_config(), config);
     }
 }
 
@@ -220,12 +233,12 @@ TEST_F(SettingsFileTest, LeftoverTemporaryFilesAndFoldersAreNeitherInTheWayNorRe
                 write(leftover, "{\"monitor_index\": 9}");
             }
             if (!first_start) write(config_path(), "{\"font_size\": 30}");
-            SettingsFile file(config_path());
+            SettingsFile file(config_path(), standard_file_calls());
             Value config = file.load_config();
             EXPECT_EQ(*config.find("monitor_index"), Value::from_integer(0));
             config.set("line_width", Value::from_integer(4));
             ASSERT_TRUE(file.save_config(config));
-            EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+            EXPECT_EQ(SettingsFile(config_path(), standard_file_calls()).load_config(), config);
             EXPECT_EQ(files(), (std::vector<std::string>{"config.json", "config.json.tmp"}));
         }
     }
@@ -238,7 +251,8 @@ TEST_F(SettingsFileTest, SavesGoWhereTheResolverSaysTheLinkLeads) {
     const fs::path target = directory_ / "elsewhere" / "settings.json";
     write(target, "{\"font_size\": 30}");
     write(config_path(), "{\"font_size\": 30}");  // what the program reads through the link
-    SettingsFile file(config_path(), {.resolve = [&target](const fs::path&) { return target; }});
+    SettingsFile file(config_path(),
+                      with<&FileCalls::resolve>([&target](const fs::path&) { return target; }));
     Value config = file.load_config();
     config.set("monitor_index", Value::from_integer(1));
     ASSERT_TRUE(file.save_config(config));
@@ -256,16 +270,15 @@ TEST_F(SettingsFileTest, TheReplaceStepsAnswerIsTheSaves) {
         std::vector<fs::path> temporaries;
         std::string text;  // what the new file must hold
         bool refuse = true;
-        SettingsFile file(config_path(), {.replace = [&](const Replacement& replacement) {
+        SettingsFile file(config_path(),
+                          with<&FileCalls::replace>([&](const Replacement& replacement) {
                               EXPECT_EQ(replacement.target, config_path());
                               EXPECT_EQ(replacement.temporary.parent_path(), directory_);
                               EXPECT_EQ(read(replacement.temporary), text);
-                              EXPECT_EQ(replacement.backup.parent_path(), directory_);
-                              EXPECT_FALSE(fs::exists(replacement.backup));
-                              EXPECT_FALSE(replacement.keep_old);
+                              EXPECT_FALSE(replacement.keep_old_as);
                               temporaries.push_back(replacement.temporary);
                               return refuse ? SaveResult{refused} : rename_over(replacement);
-                          }});
+                          }));
         Value config = file.load_config();
         config.set("monitor_index", Value::from_integer(1));
         text = json::write(config, kSettingsLineEnding);
@@ -299,7 +312,7 @@ TEST_F(SettingsFileTest, ASymbolicLinkIsSavedThroughAndKept) {
         fs::create_symlink(link_text, link, error);
         if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
 
-        SettingsFile file(link);
+        SettingsFile file(link, standard_file_calls());
         Value config = file.load_config();
         EXPECT_EQ(*config.find("font_size"), Value::from_integer(c.readable ? 30 : 22));
         config.set("monitor_index", Value::from_integer(1));
@@ -367,7 +380,7 @@ TEST_F(SettingsFileTest, StaleTemporaryFilesOfTheSettingsFileAreRemoved) {
     fs::create_directories(directory_ / "config.json.7.tmp");  // a folder, never removed
     write(directory_ / "config.json.7.tmp" / "inside", "kept");
 
-    remove_stale_temporary_files(config_path(), FileCalls{});
+    recover_interrupted_saves(config_path(), standard_file_calls());
     std::vector<std::string> expected = kept;
     expected.push_back("config.json.7.tmp");
     std::sort(expected.begin(), expected.end());
@@ -389,7 +402,7 @@ TEST_F(SettingsFileTest, StaleTemporaryFilesAreLookedForWhereSavesGo) {
     if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
     fs::create_symlink("elsewhere", directory_ / "real" / "settings.json.98.tmp");
 
-    remove_stale_temporary_files(directory_ / "app" / "config.json", FileCalls{});
+    recover_interrupted_saves(directory_ / "app" / "config.json", standard_file_calls());
     EXPECT_FALSE(fs::exists(directory_ / "real" / "settings.json.99.tmp"));
     EXPECT_TRUE(fs::is_symlink(directory_ / "real" / "settings.json.98.tmp"));
     EXPECT_EQ(read(directory_ / "real" / "elsewhere"), "kept");
@@ -427,10 +440,10 @@ TEST_F(SettingsFileTest, AFileHeldAtStartIsReadAgainAfterEachPause) {
     };
     const std::string original = R"({"font_size": 30})";
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.held_reads << " reads " << c.while_held);
+        SCOPED_TRACE(::testing::Message() << c.held_reads << " reads " << c.while_held);
         write(config_path(), original);
         HeldFile held{c.held_reads, c.while_held};
-        SettingsFile file(config_path(), {.read = held.reader()});
+        SettingsFile file(config_path(), with<&FileCalls::read>(held.reader()));
         std::vector<int> pauses;
         const Value config = file.load_config([&](int ms) { pauses.push_back(ms); });
         EXPECT_EQ(pauses, c.pauses);
@@ -469,7 +482,7 @@ TEST_F(SettingsFileTest, AFileNotReadAtStartIsNeverWrittenOver) {
         fs::create_directories(directory_);
         write(config_path(), original);
         HeldFile held{static_cast<int>(kBusyRetryPausesMs.size()) + 1};
-        SettingsFile file(config_path(), {.read = held.reader()});
+        SettingsFile file(config_path(), with<&FileCalls::read>(held.reader()));
         Value config = file.load_config([](int) {});
         ASSERT_EQ(config, default_settings());
 
@@ -488,7 +501,7 @@ TEST_F(SettingsFileTest, AFileNotReadAtStartIsNeverWrittenOver) {
             EXPECT_EQ(read(config_path()), original);
             continue;
         }
-        const Value saved = SettingsFile(config_path()).load_config();
+        const Value saved = SettingsFile(config_path(), standard_file_calls()).load_config();
         EXPECT_EQ(setting_whole_number(saved, "font_size", 1, 400), c.font_size);
         EXPECT_EQ(*saved.find("monitor_index"), Value::from_integer(2));
 
@@ -498,44 +511,90 @@ TEST_F(SettingsFileTest, AFileNotReadAtStartIsNeverWrittenOver) {
         ASSERT_TRUE(file.save_config(config));
         Value expected = saved;
         expected.set("line_width", Value::from_integer(5));
-        EXPECT_EQ(SettingsFile(config_path()).load_config(), expected);
+        EXPECT_EQ(SettingsFile(config_path(), standard_file_calls()).load_config(), expected);
     }
 }
 
-// The system's replace can fail halfway with the old file already gone from its place (on
-// Windows ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, when it cannot be put back either): the files
-// that hold the old text and the new one stay until config.json holds one of them again.
-TEST_F(SettingsFileTest, FilesThatHoldTheOnlyTextStayUntilTheTargetHoldsOneAgain) {
-    write(config_path(), R"({"font_size": 30})");
-    bool halfway = true;
-    std::optional<Replacement> failed;
-    SettingsFile file(config_path(), {.replace = [&](const Replacement& replacement) {
-                          if (!halfway) return rename_over(replacement);
-                          failed = replacement;
-                          fs::rename(replacement.target, replacement.backup);
-                          return SaveResult{SaveResult::busy};
-                      }});
-    Value config = file.load_config();
-    config.set("monitor_index", Value::from_integer(1));
-    EXPECT_EQ(file.save_config(config), SaveResult{SaveResult::busy});
-    ASSERT_TRUE(failed);
-    EXPECT_FALSE(fs::exists(config_path()));
-    EXPECT_EQ(read(failed->backup), R"({"font_size": 30})");
-    EXPECT_EQ(read(failed->temporary), json::write(config, kSettingsLineEnding));
-    EXPECT_EQ(files().size(), 2u);
-
-    halfway = false;
-    config.set("line_width", Value::from_integer(4));
-    ASSERT_TRUE(file.save_config(config));
-    EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
-    EXPECT_EQ(SettingsFile(config_path()).load_config(), config);
+// A save cut short between its steps (the program killed, the power gone) may have left
+// config.json missing beside temporary files, of which any may have been cut short too: the
+// newest whole settings object among them becomes config.json, and the rest goes with it.
+TEST_F(SettingsFileTest, AStartWithoutTheSettingsFileTakesTheNewestWholeCopy) {
+    const std::string older = R"({"mine": "older"})";
+    const std::string newer = "{\r\n  \"mine\": \"newer\"\r\n}";
+    const std::string cut_short = "{\r\n  \"mine\": \"newe";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> copies;  // oldest first
+        std::optional<std::string> config;  // what config.json holds afterwards
+        std::vector<std::string> files;
+    } cases[] = {
+        {"two whole copies",
+         {{"config.json.7.tmp", older}, {"config.json.3.tmp", newer}},
+         newer,
+         {"config.json"}},
+        {"the newest cut short",
+         {{"config.json.7.tmp", older}, {"config.json.3.tmp", cut_short}},
+         older,
+         {"config.json"}},
+        {"no object",
+         {{"config.json.7.tmp", older}, {"config.json.3.tmp", "[1, 2]"}},
+         older,
+         {"config.json"}},
+        {"only a copy cut short",
+         {{"config.json.3.tmp", cut_short}},
+         std::nullopt,
+         {"config.json.3.tmp"}},
+        {"not a copy of the program's",
+         {{"config.json.tmp", older}},
+         std::nullopt,
+         {"config.json.tmp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        const fs::file_time_type time = fs::file_time_type::clock::now();
+        int age = static_cast<int>(c.copies.size());
+        for (const auto& [name, text] : c.copies) {
+            write(directory_ / name, text);
+            fs::last_write_time(directory_ / name, time - std::chrono::minutes(age--));
+        }
+        recover_interrupted_saves(config_path(), standard_file_calls());
+        EXPECT_EQ(files(), c.files);
+        if (c.config) {
+            EXPECT_EQ(read(config_path()), *c.config);
+        }
+    }
 }
 
-// At start, with config.json missing, a temporary file may be all that is left of the settings.
-TEST_F(SettingsFileTest, StaleTemporaryFilesStayWhileTheSettingsFileIsMissing) {
-    write(directory_ / "config.json.5.tmp", R"({"font_size": 30})");
-    remove_stale_temporary_files(config_path(), FileCalls{});
-    EXPECT_EQ(files(), std::vector<std::string>{"config.json.5.tmp"});
+// config.json as a link to a folder that is not there yet (a sync or network folder at
+// sign-in): the link stays as it is, the program runs on its defaults and writes nothing until
+// the file it leads to can be read.
+TEST_F(SettingsFileTest, ALinkThatLeadsNowhereYetIsLeftAsItIs) {
+    const fs::path link_text = fs::path("later") / "settings.json";
+    std::error_code error;
+    fs::create_symlink(link_text, config_path(), error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    write(directory_ / "config.json.5.tmp", R"({"mine": "copy"})");
+
+    recover_interrupted_saves(config_path(), standard_file_calls());
+    SettingsFile file(config_path(), standard_file_calls());
+    Value config = file.load_config();
+    EXPECT_EQ(config, default_settings());
+    config.set("monitor_index", Value::from_integer(1));
+    file.note_change("monitor_index");
+    EXPECT_EQ(file.save_config(config), SaveResult{SaveResult::failed});
+    EXPECT_EQ(fs::read_symlink(config_path()), link_text);
+    EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+
+    // The folder is there now: the next save keeps the file's settings and this run's change.
+    fs::create_directories(directory_ / "later");
+    write(directory_ / "later" / "settings.json", R"({"font_size": 30})");
+    ASSERT_TRUE(file.save_config(config));
+    EXPECT_EQ(fs::read_symlink(config_path()), link_text);
+    const Value saved = SettingsFile(config_path(), standard_file_calls()).load_config();
+    EXPECT_EQ(setting_whole_number(saved, "font_size", 1, 400), 30);
+    EXPECT_EQ(*saved.find("monitor_index"), Value::from_integer(1));
 }
 
 // The replacer's contract, kept by std::filesystem's rename: the target afterwards holds its old
@@ -558,7 +617,7 @@ TEST_F(SettingsFileTest, RenameOverReplacesWhatItMayAndKeepsTheOldFileWhenAsked)
         {folder, false, SaveResult::failed, {"config.json", "new.tmp"}, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.target << (c.keep_old ? " kept" : ""));
+        SCOPED_TRACE(::testing::Message() << c.target << (c.keep_old ? " kept" : ""));
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         write(directory_ / "new.tmp", "new");
@@ -570,9 +629,9 @@ TEST_F(SettingsFileTest, RenameOverReplacesWhatItMayAndKeepsTheOldFileWhenAsked)
                 fs::perm_options::remove);
         }
         if (c.target == folder) fs::create_directories(config_path());
-        EXPECT_EQ(
-            rename_over({directory_ / "new.tmp", config_path(), directory_ / "backup", c.keep_old}),
-            SaveResult{c.result});
+        EXPECT_EQ(rename_over({directory_ / "new.tmp", config_path(),
+                               c.keep_old ? std::optional(directory_ / "backup") : std::nullopt}),
+                  SaveResult{c.result});
         EXPECT_EQ(files(), c.files);
         if (c.config) {
             EXPECT_EQ(read(config_path()), c.config);
@@ -587,7 +646,7 @@ TEST_F(SettingsFileTest, RenameOverReplacesWhatItMayAndKeepsTheOldFileWhenAsked)
 }
 
 TEST_F(SettingsFileTest, FirstStartInAMissingDirectoryRunsOnDefaults) {
-    SettingsFile file(directory_ / "absent" / "config.json");
+    SettingsFile file(directory_ / "absent" / "config.json", standard_file_calls());
     EXPECT_EQ(file.load_config(), default_settings());
     EXPECT_FALSE(fs::exists(directory_ / "absent"));
 }

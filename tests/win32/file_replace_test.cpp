@@ -1,13 +1,17 @@
 // The settings file's last step with the system's own calls: the new file put in place of
-// config.json, or the save reported busy while another program holds either file; and through a
-// stand-in for the system's replace, every way it is documented to fail.
+// config.json with its attributes and permissions, never leaving a moment without it, or the
+// save reported busy while another program holds either file.
 #include "shell/file_replace.hpp"
 
+#include <aclapi.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 
 #include <algorithm>
-#include <deque>
+#include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.hpp"
@@ -23,7 +27,6 @@ HANDLE open_unshared(const std::filesystem::path& file) {
                        nullptr);
 }
 FileHandle hold(const std::filesystem::path& file) { return FileHandle(open_unshared(file)); }
-using Holders = std::deque<FileHandle>;
 
 constexpr SaveResult kSaved{SaveResult::saved};
 constexpr SaveResult kBusy{SaveResult::busy};
@@ -37,8 +40,7 @@ struct SaveInProgress {
     }
     Replacement replacement(bool keep_old = false) const {
         return {folder.path() / "config.json.1.tmp", folder.path() / "config.json",
-                folder.path() / (keep_old ? "config.json.unreadable" : "config.json.2.tmp"),
-                keep_old};
+                keep_old ? std::optional(folder.path() / "config.json.unreadable") : std::nullopt};
     }
     bool exists(const char* name) const { return std::filesystem::exists(folder.path() / name); }
     std::vector<std::string> files() const {
@@ -64,7 +66,7 @@ TEST(FileReplace, PutsTheNewFileInPlaceWhetherOrNotTheTargetExists) {
     }
 }
 
-TEST(FileReplace, KeepsTheOldFileUnderTheBackupNameWhenAsked) {
+TEST(FileReplace, KeepsACopyOfTheOldFileWhenAsked) {
     SaveInProgress save;
     EXPECT_EQ(replace_file(save.replacement(true)), kSaved);
     EXPECT_EQ(save.folder.read("config.json"), "new");
@@ -74,19 +76,21 @@ TEST(FileReplace, KeepsTheOldFileUnderTheBackupNameWhenAsked) {
 
 TEST(FileReplace, IsBusyWhileAnotherProgramHoldsEitherFile) {
     for (const char* held : {"config.json", "config.json.1.tmp"}) {
-        SCOPED_TRACE(held);
-        SaveInProgress save;
-        {
-            const FileHandle holder = hold(save.folder.path() / held);
-            ASSERT_TRUE(holder.valid());
-            EXPECT_EQ(replace_file(save.replacement()), kBusy);
+        for (const bool keep_old : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << held << (keep_old ? ", old file kept" : ""));
+            SaveInProgress save;
+            {
+                const FileHandle holder = hold(save.folder.path() / held);
+                ASSERT_TRUE(holder.valid());
+                EXPECT_EQ(replace_file(save.replacement(keep_old)), kBusy);
+            }
+            EXPECT_EQ(save.folder.read("config.json"), "old");
+            EXPECT_EQ(save.folder.read("config.json.1.tmp"), "new");
+            EXPECT_EQ(save.files().size(), 2u);  // no copy of the old file stays
+            // Let go of, the same files are put in place.
+            EXPECT_EQ(replace_file(save.replacement(keep_old)), kSaved);
+            EXPECT_EQ(save.folder.read("config.json"), "new");
         }
-        EXPECT_EQ(save.folder.read("config.json"), "old");
-        EXPECT_EQ(save.folder.read("config.json.1.tmp"), "new");
-        EXPECT_EQ(save.files().size(), 2u);
-        // Let go of, the same files are put in place.
-        EXPECT_EQ(replace_file(save.replacement()), kSaved);
-        EXPECT_EQ(save.folder.read("config.json"), "new");
     }
 }
 
@@ -110,130 +114,79 @@ TEST(FileReplace, AFolderOrAReadOnlyFileIsNotReplacedNorWaitedFor) {
     EXPECT_EQ(replace_file(save.replacement()), kFailed);  // no new file to flush
 }
 
-// The system's replace (ReplaceFileW) may fail in each of the ways its documentation lists,
-// some with the old file gone from its place; config.json then holds the old text or the new
-// one, and where neither could be put back the files that hold them stay.
-TEST(FileReplace, EveryFailureOfTheSystemsReplaceLeavesTheOldTextOrTheNew) {
-    using Effect = void (*)(const Replacement&, Holders& holders);
-    const Effect nothing = [](const Replacement&, Holders&) {};
-    const Effect target_gone = [](const Replacement& r, Holders&) {
-        DeleteFileW(r.target.c_str());
-    };
-    const Effect old_to_backup = [](const Replacement& r, Holders&) {
-        MoveFileExW(r.target.c_str(), r.backup.c_str(), 0);
-    };
-    const Effect old_to_backup_held = [](const Replacement& r, Holders& holders) {
-        MoveFileExW(r.target.c_str(), r.backup.c_str(), 0);
-        holders.emplace_back(open_unshared(r.backup));
-    };
-    const Effect old_to_backup_both_held = [](const Replacement& r, Holders& holders) {
-        MoveFileExW(r.target.c_str(), r.backup.c_str(), 0);
-        holders.emplace_back(open_unshared(r.backup));
-        holders.emplace_back(open_unshared(r.temporary));
-    };
-    const struct {
-        const char* name;
-        DWORD error;
-        Effect effect;
-        bool keep_old;
-        SaveResult result;
-        const char* config;  // what config.json holds afterwards; nullptr: it is missing
-        std::vector<std::string> files;
-    } cases[] = {
-        {"replaced file not removed",
-         ERROR_UNABLE_TO_REMOVE_REPLACED,
-         nothing,
-         false,
-         kBusy,
-         "old",
-         {"config.json", "config.json.1.tmp"}},
-        {"new file not renamed, backup named",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT,
-         nothing,
-         false,
-         kBusy,
-         "old",
-         {"config.json", "config.json.1.tmp"}},
-        {"new file not renamed, old one dropped",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT,
-         target_gone,
-         false,
-         kSaved,
-         "new",
-         {"config.json"}},
-        {"new file not moved, old one under the backup name",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-         old_to_backup,
-         false,
-         kBusy,
-         "old",
-         {"config.json", "config.json.1.tmp"}},
-        {"the same, the old one to be kept",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-         old_to_backup,
-         true,
-         kBusy,
-         "old",
-         {"config.json", "config.json.1.tmp"}},
-        {"the same, and the old one held where it went",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-         old_to_backup_held,
-         false,
-         kSaved,
-         "new",
-         {"config.json", "config.json.2.tmp"}},
-        {"the same, and both held",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-         old_to_backup_both_held,
-         false,
-         kBusy,
-         nullptr,
-         {"config.json.1.tmp", "config.json.2.tmp"}},
-        {"held by another program",
-         ERROR_SHARING_VIOLATION,
-         nothing,
-         false,
-         kBusy,
-         "old",
-         {"config.json", "config.json.1.tmp"}},
-        {"no replace on this file system",
-         ERROR_INVALID_FUNCTION,
-         nothing,
-         false,
-         kSaved,
-         "new",
-         {"config.json"}},
-        {"the same, the old one to be kept",
-         ERROR_INVALID_FUNCTION,
-         nothing,
-         true,
-         kSaved,
-         "new",
-         {"config.json", "config.json.unreadable"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SaveInProgress save;
-        Holders holders;
-        const SaveResult result = replace_file_through(
-            [&](const Replacement& replacement) {
-                c.effect(replacement, holders);
-                SetLastError(c.error);
-                return false;
-            },
-            save.replacement(c.keep_old));
-        EXPECT_EQ(result, c.result);
-        holders.clear();
-        EXPECT_EQ(save.files(), c.files);
-        if (c.config) {
-            EXPECT_EQ(save.folder.read("config.json"), c.config);
-        } else {
-            EXPECT_EQ(save.folder.read("config.json.2.tmp"), "old");
-        }
-        if (c.keep_old && c.result == kSaved) {
-            EXPECT_EQ(save.folder.read("config.json.unreadable"), "old");
-        }
+// The file's access control list as text (SDDL); nothing where the system keeps none.
+std::optional<std::wstring> permissions(const std::filesystem::path& file) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return std::nullopt;
     }
+    wchar_t* text = nullptr;
+    std::optional<std::wstring> result;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
+        result = text;
+        LocalFree(text);
+    }
+    LocalFree(descriptor);
+    return result;
+}
+
+// A user may hide config.json, or give it permissions of its own: a save keeps both.
+TEST(FileReplace, KeepsTheTargetsAttributesAndPermissions) {
+    SaveInProgress save;
+    const std::filesystem::path config = save.folder.path() / "config.json";
+    ASSERT_TRUE(SetFileAttributesW(config.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    // Its own list, not the folder's: everyone may read it, administrators and the system may
+    // do everything.
+    const std::wstring own = L"D:P(A;;FR;;;WD)(A;;FA;;;BA)(A;;FA;;;SY)";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(own.c_str(), SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL list = nullptr;
+    GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted);
+    std::wstring name = config.native();
+    const bool set =
+        SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, list, nullptr) == ERROR_SUCCESS;
+    LocalFree(descriptor);
+    const std::optional<std::wstring> before = permissions(config);
+    const std::optional<std::wstring> of_a_new_file =
+        permissions(save.folder.path() / "config.json.1.tmp");
+
+    ASSERT_EQ(replace_file(save.replacement()), kSaved);
+    EXPECT_EQ(save.folder.read("config.json"), "new");
+    EXPECT_NE(GetFileAttributesW(config.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    if (!set || !before || before == of_a_new_file) {
+        GTEST_SKIP() << "the system keeps no permissions of a file's own here";
+    }
+    EXPECT_EQ(permissions(config), before);
+}
+
+// Whatever moment a kill or a power cut comes at, config.json is there, with the old text or the
+// new one: another thread looks for it throughout a run of saves.
+TEST(FileReplace, ThereIsNeverAMomentWithoutTheFile) {
+    SaveInProgress save;
+    const std::filesystem::path config = save.folder.path() / "config.json";
+    std::atomic<bool> saving = true;
+    std::atomic<int> missing = 0;
+    std::thread watcher([&] {
+        while (saving) {
+            if (GetFileAttributesW(config.c_str()) == INVALID_FILE_ATTRIBUTES) ++missing;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        save.folder.write("config.json.1.tmp", "new " + std::to_string(round));
+        ASSERT_EQ(replace_file(save.replacement(round % 2 == 1)), kSaved);
+        std::filesystem::remove(save.folder.path() / "config.json.unreadable");
+    }
+    saving = false;
+    watcher.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(save.folder.read("config.json"), "new 199");
 }
 
 }  // namespace

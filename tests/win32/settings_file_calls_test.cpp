@@ -49,6 +49,66 @@ TEST(SettingsFileCalls, ReadingTellsAHeldFileFromOneThatCannotBeRead) {
     }
 }
 
+// Where Wine cannot show them (it opens a file being removed, has no permissions of its own and
+// hides a Unix link that leads nowhere): what each failure is taken for.
+TEST(SettingsFileCalls, AFailedReadIsTakenForWhatItsErrorSays) {
+    constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
+    constexpr DWORD kNoEntry = INVALID_FILE_ATTRIBUTES;
+    constexpr DWORD kLink = FILE_ATTRIBUTE_REPARSE_POINT;
+    const struct {
+        const char* name;
+        DWORD error;
+        LONG status;
+        DWORD attributes;
+        FileRead::Kind kind;
+    } cases[] = {
+        {"nothing there", ERROR_FILE_NOT_FOUND, 0, kNoEntry, FileRead::missing},
+        {"no folder either", ERROR_PATH_NOT_FOUND, 0, kNoEntry, FileRead::missing},
+        {"a link that leads nowhere yet", ERROR_FILE_NOT_FOUND, 0, kLink, FileRead::failed},
+        {"a link into a folder not there yet", ERROR_PATH_NOT_FOUND, 0, kLink, FileRead::failed},
+        {"held without sharing", ERROR_SHARING_VIOLATION, 0, FILE_ATTRIBUTE_NORMAL, FileRead::busy},
+        {"a part locked", ERROR_LOCK_VIOLATION, 0, FILE_ATTRIBUTE_NORMAL, FileRead::busy},
+        {"being removed", ERROR_ACCESS_DENIED, kStatusDeletePending, kNoEntry, FileRead::busy},
+        {"not to be read by this user", ERROR_ACCESS_DENIED, kStatusAccessDenied,
+         FILE_ATTRIBUTE_NORMAL, FileRead::failed},
+        {"a folder", ERROR_ACCESS_DENIED, kStatusAccessDenied, FILE_ATTRIBUTE_DIRECTORY,
+         FileRead::failed},
+        {"a read error", ERROR_CRC, 0, FILE_ATTRIBUTE_NORMAL, FileRead::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read_failure(c.error, c.status, c.attributes), c.kind);
+    }
+}
+
+// Where Wine cannot show them (it has no reparse points of its own): which entries cleaning up
+// takes for plain files. A cloud file, OneDrive's placeholder among them, is one; a link is not.
+TEST(SettingsFileCalls, OnlyLinksAmongReparsePointsAreKeptFromCleaningUp) {
+    constexpr DWORD kCloudFile = 0x9000001A;  // IO_REPARSE_TAG_CLOUD
+    constexpr DWORD kCloudFileOfAProvider = 0x9000601A;
+    constexpr DWORD kPinned = 0x00080000;  // FILE_ATTRIBUTE_PINNED: kept on this computer
+    const struct {
+        const char* name;
+        DWORD attributes;
+        DWORD tag;
+        bool plain;
+    } cases[] = {
+        {"a file", FILE_ATTRIBUTE_ARCHIVE, 0, true},
+        {"a folder", FILE_ATTRIBUTE_DIRECTORY, 0, false},
+        {"a symbolic link", FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, false},
+        {"a junction", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY,
+         IO_REPARSE_TAG_MOUNT_POINT, false},
+        {"a cloud file", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, kCloudFile, true},
+        {"a cloud file of a sync client", FILE_ATTRIBUTE_REPARSE_POINT | kPinned,
+         kCloudFileOfAProvider, true},
+        {"a deduplicated file", FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_DEDUP, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_plain_file(FILE_ATTRIBUTE_TAG_INFO{c.attributes, c.tag}), c.plain);
+    }
+}
+
 TEST(SettingsFileCalls, OnlyAPlainFileIsRemoved) {
     AppFolder folder;
     folder.write("config.json.1.tmp", "stale");

@@ -1,7 +1,6 @@
 #include "shell/core/settings_file.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -31,15 +30,6 @@ std::optional<json::Value> settings_in(std::string_view bytes) {
     std::optional<json::Value> parsed = json::parse(bytes);
     if (!parsed || !parsed->is_object()) return std::nullopt;
     return merge_over_defaults(std::move(*parsed));
-}
-
-// Nothing at `path`, not even a link leading nowhere. A file that opens is there, whatever its
-// status said: in Windows builds whose C runtime is msvcrt, std::filesystem cannot tell the
-// status of a path in the \\?\ form, which long paths keep.
-bool is_missing(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() == fs::file_type::not_found &&
-           !std::ifstream(path, std::ios::binary).is_open();
 }
 
 fs::path with_suffix(const fs::path& path, const std::string& suffix) {
@@ -124,60 +114,57 @@ private:
     bool created_ = false;
 };
 
+// Writes `text` to a temporary file beside `target` and puts it in the target's place, keeping
+// the old file under a name of its own when `keep_old`.
+SaveResult write_text(const std::string& text, const fs::path& target, const FileReplacer& replace,
+                      bool keep_old) {
+    constexpr SaveResult kFailed{SaveResult::failed};
+    if (text.size() > kMaxSettingsFileSize) return kFailed;
+    // A number that starts at random: names left behind by an earlier run are passed over
+    // at once, and no other program writing beside the same file picks the same one.
+    const std::uint32_t start = std::random_device{}();
+    const std::optional<fs::path> temporary_path = first_unused([&](int attempt) {
+        return temporary_file_name(target, start + static_cast<std::uint32_t>(attempt));
+    });
+    if (!temporary_path) return kFailed;
+    TemporaryFile temporary(*temporary_path);
+    if (!temporary.write(text)) return kFailed;
+    std::optional<fs::path> kept_name;
+    if (keep_old) {
+        kept_name = first_unused([&target](int attempt) {
+            return with_suffix(
+                target, attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt));
+        });
+        if (!kept_name) return kFailed;
+    }
+    const SaveResult result = replace(Replacement{*temporary_path, target, kept_name});
+    if (result) temporary.release();
+    return result;
+}
+
+// The bytes of the newest of `target`'s temporary files that holds a whole settings object.
+std::optional<std::string> newest_complete_copy(const fs::path& target, const FileCalls& calls) {
+    std::optional<std::string> newest;
+    fs::file_time_type newest_time;
+    std::error_code error;
+    for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!is_temporary_name(entry->path().filename(), target)) continue;
+        std::error_code time_error;
+        const fs::file_time_type time = fs::last_write_time(entry->path(), time_error);
+        if (time_error || (newest && time <= newest_time)) continue;
+        FileRead copy = calls.read(entry->path(), kMaxSettingsFileSize);
+        if (copy.kind != FileRead::read || !settings_in(copy.bytes)) continue;
+        newest = std::move(copy.bytes);
+        newest_time = time;
+    }
+    return newest;
+}
+
 }  // namespace
 
 void sleep_for_ms(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-fs::path canonical_or_same(const fs::path& path) {
-    std::error_code error;
-    fs::path target = fs::canonical(path, error);
-    return error ? path : target;
-}
-
-FileRead read_with_streams(const fs::path& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code error;
-        const bool missing = fs::symlink_status(path, error).type() == fs::file_type::not_found;
-        return FileRead{missing ? FileRead::missing : FileRead::failed, {}};
-    }
-    std::string bytes;
-    std::array<char, 64 * 1024> chunk;
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit) return FileRead{FileRead::too_large, {}};
-    }
-    if (in.bad()) return FileRead{FileRead::failed, {}};
-    return FileRead{FileRead::read, std::move(bytes)};
-}
-
-SaveResult rename_over(const Replacement& replacement) {
-    std::error_code error;
-    const fs::file_status target = fs::status(replacement.target, error);
-    if (fs::exists(target)) {
-        // On Windows the runtime reports the read-only attribute as the missing write permission.
-        if (fs::is_directory(target) ||
-            (target.permissions() & fs::perms::owner_write) == fs::perms::none) {
-            return SaveResult{SaveResult::failed};
-        }
-        if (replacement.keep_old) {
-            fs::rename(replacement.target, replacement.backup, error);
-            if (error) return SaveResult{SaveResult::failed};
-            fs::rename(replacement.temporary, replacement.target, error);
-            if (!error) return SaveResult{SaveResult::saved};
-            fs::rename(replacement.backup, replacement.target, error);  // the old file back
-            return SaveResult{error ? SaveResult::busy : SaveResult::failed};
-        }
-    }
-    fs::rename(replacement.temporary, replacement.target, error);
-    return SaveResult{error ? SaveResult::failed : SaveResult::saved};
-}
-
-void remove_if_regular_file(const fs::path& path) {
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() == fs::file_type::regular) fs::remove(path, error);
 }
 
 fs::path settings_identity(const fs::path& config_path, const LinkResolver& resolve) {
@@ -185,9 +172,12 @@ fs::path settings_identity(const fs::path& config_path, const LinkResolver& reso
     return resolve(target.parent_path()) / target.filename();
 }
 
-void remove_stale_temporary_files(const fs::path& config_path, const FileCalls& calls) {
+void recover_interrupted_saves(const fs::path& config_path, const FileCalls& calls) {
     const fs::path target = calls.resolve(config_path);
-    if (is_missing(target)) return;
+    if (calls.read(target, kMaxSettingsFileSize).kind == FileRead::missing) {
+        const std::optional<std::string> copy = newest_complete_copy(target, calls);
+        if (!copy || !write_text(*copy, target, calls.replace, false)) return;
+    }
     std::error_code error;
     for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
          entry.increment(error)) {
@@ -260,44 +250,10 @@ SaveResult SettingsFile::save_config(const json::Value& config) {
 }
 
 SaveResult SettingsFile::write(const json::Value& settings) {
-    constexpr SaveResult kFailed{SaveResult::failed};
-    const std::string text = json::write(settings, kSettingsLineEnding);
-    if (text.size() > kMaxSettingsFileSize) return kFailed;
-    const fs::path target = calls_.resolve(path_);
-    // A number that starts at random: names left behind by an earlier run are passed over
-    // at once, and no other program writing beside the same file picks the same one.
-    const std::uint32_t start = std::random_device{}();
-    const auto temporary_name = [&](int attempt) {
-        return temporary_file_name(target, start + static_cast<std::uint32_t>(attempt));
-    };
-    const std::optional<fs::path> temporary_path = first_unused(temporary_name);
-    if (!temporary_path) return kFailed;
-    TemporaryFile temporary(*temporary_path);
-    if (!temporary.write(text)) return kFailed;
     const bool keep_old = state_ == FileState::to_keep_aside;
-    const auto kept_name = [&target](int attempt) {
-        return with_suffix(target,
-                           attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt));
-    };
-    const std::optional<fs::path> backup =
-        keep_old ? first_unused(kept_name) : first_unused(temporary_name);
-    if (!backup) return kFailed;
-
-    const SaveResult result =
-        calls_.replace(Replacement{*temporary_path, target, *backup, keep_old});
-    if (result) {
-        temporary.release();
-        if (keep_old) state_ = FileState::usable;
-    }
-    // A temporary file goes only while the target holds the old text or the new one.
-    if (is_missing(target)) {
-        temporary.release();
-        left_beside_.push_back(*temporary_path);
-        if (!keep_old) left_beside_.push_back(*backup);
-    } else {
-        for (const fs::path& file : left_beside_) calls_.remove_plain_file(file);
-        left_beside_.clear();
-    }
+    const SaveResult result = write_text(json::write(settings, kSettingsLineEnding),
+                                         calls_.resolve(path_), calls_.replace, keep_old);
+    if (result && keep_old) state_ = FileState::usable;
     return result;
 }
 

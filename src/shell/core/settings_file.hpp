@@ -9,10 +9,11 @@
 // it, or it may not be read) leaves the program on its defaults too, but is never written over:
 // each save reads it again first, and once that works writes the file's own settings with this
 // run's changes laid over them. Every write goes to a temporary file of a name nothing has yet,
-// beside the target, which is then put in its place, so a failed or interrupted save leaves the
-// old file whole; a save that finds either file held by another program for a moment says so,
-// and the caller tries again. When config.json is a symbolic link, the target is the file it
-// leads to, and the link stays.
+// beside the target, which then takes its place in one step, so a failed or interrupted save
+// leaves the old file whole; a save that finds either file held by another program for a moment
+// says so, and the caller tries again. When config.json is a symbolic link, the target is the
+// file it leads to, and the link stays; a link that leads nowhere yet counts as a file that
+// cannot be read.
 #pragma once
 
 #include <cstddef>
@@ -43,26 +44,20 @@ using Pause = std::function<void(int milliseconds)>;
 void sleep_for_ms(int milliseconds);
 
 // Where a path leads once its symbolic links are followed; the path itself when it leads
-// nowhere.
+// nowhere. The Windows program's is `final_path` (app_paths.hpp).
 using LinkResolver = std::function<std::filesystem::path(const std::filesystem::path&)>;
 
-// std::filesystem's view of links. The MinGW runtime sees none, so the Windows program passes
-// the system's own view instead (`final_path` in app_paths.hpp).
-std::filesystem::path canonical_or_same(const std::filesystem::path& path);
-
-// What reading a whole file came to. `busy`: another program holds it for a moment; `failed`:
-// it is there but could not be read (no permission, a folder, a read error).
+// What reading a whole file came to. `busy`: another program holds it for a moment, or it is
+// being removed; `failed`: it is there but could not be read (no permission, a folder, a link
+// that leads nowhere, a read error). `missing`: nothing is there, not even a link.
 struct FileRead {
     enum Kind { read, too_large, missing, busy, failed } kind;
     std::string bytes;  // all of them, when read
 };
 
-// Reads the file at a path, up to a number of bytes.
+// Reads the file at a path, up to a number of bytes. The Windows program's is `read_file`
+// (settings_file_calls.hpp).
 using FileReader = std::function<FileRead(const std::filesystem::path&, std::size_t limit)>;
-
-// std::filesystem's streams, which know no busy files. The Windows program passes the system's
-// own reading instead (`read_file` in settings_file_calls.hpp).
-FileRead read_with_streams(const std::filesystem::path& path, std::size_t limit);
 
 // What a save came to. `busy`: another program held the file or the new one for a moment, as
 // virus scanners, indexers and sync clients do right after a write, or the file could not be
@@ -78,40 +73,31 @@ struct SaveResult {
 struct Replacement {
     std::filesystem::path temporary;
     std::filesystem::path target;  // may not exist yet
-    // A name beside them that nothing has, where the old file may go on its way out.
-    std::filesystem::path backup;
-    // The old file stays under `backup` (a file the program could not use, kept for its owner);
-    // otherwise it is removed once the new one is in place.
-    bool keep_old = false;
+    // Where the old file is kept as well (a file the program could not use, kept for its
+    // owner): a name beside them that nothing has. Nothing: the old file goes.
+    std::optional<std::filesystem::path> keep_old_as;
 };
 
-// Puts the new file in place of the target, which afterwards holds either its old text or the
-// new one, whole, whatever fails: a step that fails halfway is undone or finished. A target
-// marked read-only (the user keeps the file as it is; on Windows the read-only attribute) or a
-// folder is not replaced, and that fails at once: it is not worth waiting for. Only when
-// neither text could be put back in its place are the temporary file and the old one left as
-// they are, and that is busy. The temporary file is the caller's to remove.
+// Puts the new file in place of the target in one step, keeping the target's attributes and
+// permissions: at every moment, a kill or a power cut included, the target holds its old text
+// or the new one. An old file to be kept is copied to its name first, and that copy is removed
+// again when the step fails. A target marked read-only (the user keeps the file as it is; on
+// Windows the read-only attribute) or a folder is not replaced, and that fails at once: it is
+// not worth waiting for. Busy while another program holds either file. The temporary file is
+// the caller's to remove. The Windows program's is `replace_file` (file_replace.hpp).
 using FileReplacer = std::function<SaveResult(const Replacement&)>;
 
-// std::filesystem's rename, which knows no busy files. The Windows program passes the system's
-// own replace instead (`replace_file` in file_replace.hpp), which also flushes the new file to
-// disk first.
-SaveResult rename_over(const Replacement& replacement);
-
 // Removes the entry at a path only when it is a plain file itself: never a folder, and never
-// a link or what it leads to.
+// a link or what it leads to. The Windows program's is `remove_plain_file`
+// (settings_file_calls.hpp).
 using PlainFileRemover = std::function<void(const std::filesystem::path&)>;
-
-// std::filesystem's view of the entry. The Windows program passes the system's own instead
-// (`remove_plain_file` in settings_file_calls.hpp): the MinGW runtime takes links for files.
-void remove_if_regular_file(const std::filesystem::path& path);
 
 // The file operations of the settings file.
 struct FileCalls {
-    LinkResolver resolve = canonical_or_same;
-    FileReader read = read_with_streams;
-    FileReplacer replace = rename_over;
-    PlainFileRemover remove_plain_file = remove_if_regular_file;
+    LinkResolver resolve;
+    FileReader read;
+    FileReplacer replace;
+    PlainFileRemover remove_plain_file;
 };
 
 // The settings file at `config_path`, whatever path reaches it: the final path of the file that
@@ -121,16 +107,17 @@ struct FileCalls {
 std::filesystem::path settings_identity(const std::filesystem::path& config_path,
                                         const LinkResolver& resolve);
 
-// Removes what saves that were cut short (the program killed, the power gone) left beside the
-// file that saves go to: plain files named as a save's temporary file, config.json.<number>.tmp;
-// never a folder, a link or any other file. Nothing while the settings file itself is missing:
-// such a file may then hold the only copy of the settings. Called only while no program can be
-// saving to that file.
-void remove_stale_temporary_files(const std::filesystem::path& config_path, const FileCalls& calls);
+// Puts right what saves that were cut short (the program killed, the power gone) left beside the
+// file that saves go to, its temporary files config.json.<number>.tmp. When nothing is at
+// `config_path`, not even a link, the newest of them that holds a whole settings object (a JSON
+// object: a copy cut short is none) becomes the settings file. Then, once the settings file is
+// there, the plain files among them are removed; never a folder, a link or any other file.
+// Called only while no program can be saving to that file.
+void recover_interrupted_saves(const std::filesystem::path& config_path, const FileCalls& calls);
 
 class SettingsFile {
 public:
-    explicit SettingsFile(std::filesystem::path path, FileCalls calls = {});
+    SettingsFile(std::filesystem::path path, FileCalls calls);
 
     // The settings mapping for this run. Writes the defaults when no file exists. A file that
     // another program holds is read again after each of the pauses of save_retry.hpp, through
@@ -162,8 +149,6 @@ private:
     FileState state_ = FileState::usable;
     json::Value file_settings_;         // the file's own, once read after the start
     std::vector<std::string> changes_;  // the keys changed in this run, while they matter
-    // Files of saves that left the target without either text; removed once it holds one again.
-    std::vector<std::filesystem::path> left_beside_;
 
     SaveResult write(const json::Value& settings);
 };
