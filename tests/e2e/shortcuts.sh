@@ -132,14 +132,22 @@ pass "Ctrl+Alt+Shift+S moves the grid to the other monitor and back, saved each 
 # Pressed again and again while the colour dialog is open, each acts once after it has closed,
 # and the Tavrix window is painted meanwhile.
 dialog_open() { xdotool search --name '^Choose grid colour$' 2>/dev/null; }
+# The five buttons' texts, left to right, read at one moment. A look at the windows can come
+# back empty on a loaded machine; it is taken again then, not counted as a change.
+button_texts() {
+    local texts=""
+    wait_until 5 'texts=$(buttons | cut -d" " -f5- | paste -sd"|"); [ -n "$texts" ]' || true
+    echo "$texts"
+}
 click_button "Change Grid Colour"
 wait_until 10 "dialog_open >/dev/null" || fail "the colour dialog did not open"
 xdotool windowfocus --sync "$(dialog_open)"
 xdotool key --delay 20 --repeat 20 ctrl+alt+shift+s
 xdotool key --delay 20 --repeat 3 ctrl+alt+shift+g
 sleep 0.5  # let the last keys arrive before the dialog goes
-[ "$(button_text Screen:)" = "Screen: 1" ] && [ "$(button_text Hide)" = "Hide Grid" ] ||
-    fail "a shortcut acted while the colour dialog was open: $(buttons | cut -d' ' -f5- | paste -sd'|')"
+during=$(button_texts)
+[ "$during" = "Hide Grid|Change Grid Colour|Screen: 1|About|Exit" ] ||
+    fail "a shortcut acted while the colour dialog was open: $during"
 xdotool key Escape
 wait_until 10 "! dialog_open >/dev/null" || fail "the colour dialog stayed open"
 wait_until 5 '[ "$(button_text Screen:)" = "Screen: 2" ] && [ "$(button_text Show)" = "Show Grid" ]' ||
@@ -149,8 +157,8 @@ read -r cx cy cw ch < <(client_box Tavrix TavrixControls)
 screenshot "$shot"
 [ "$(pixel "$shot" $((cx + 2)) $((cy + ch - 3)))" = 61,198,245 ] || fail "the Tavrix window is not painted after the dialog"
 sleep 1  # nothing more comes of the presses
-[ "$(button_text Screen:)" = "Screen: 2" ] && [ "$(button_text Show)" = "Show Grid" ] ||
-    fail "more presses ran later: $(buttons | cut -d' ' -f5- | paste -sd'|')"
+later=$(button_texts)
+[ "$later" = "Show Grid|Change Grid Colour|Screen: 2|About|Exit" ] || fail "more presses ran later: $later"
 pass "20 presses of Ctrl+Alt+Shift+S and 3 of Ctrl+Alt+Shift+G during the colour dialog act once each after it"
 xdotool key ctrl+alt+shift+g ctrl+alt+shift+s  # back as before
 wait_until 5 '[ "$(button_text Screen:)" = "Screen: 1" ] && [ "$(button_text Hide)" = "Hide Grid" ]' ||
