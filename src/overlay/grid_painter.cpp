@@ -72,6 +72,7 @@ double GridPainter::text_width(const grid::FontSpec& font, std::string_view text
 bool GridPainter::prepare(int width, int height, Rgb background,
                           const std::vector<grid::DrawItem>& items, UINT dpi) {
     fixed_layer_ = grid::FixedLayer{};
+    fixed_edges_ = grid::FixedLayer{};
     if (height <= 0 || !band_.resize(width, band_rows(width))) return false;
     background_ = pixel_of(background);
     dpi_ = dpi;
@@ -117,16 +118,17 @@ bool GridPainter::prepare(int width, int height, Rgb background,
         GdiFlush();
         grid::add_rows(fixed_layer_, band, background_);
     }
+    fixed_edges_ = grid::edge_layer(fixed_layer_, grid::fixed_edges(items));
     return true;
 }
 
 const GridPainter::DrawnText& GridPainter::drawn_text(const grid::TextItem& text) {
-    const auto key =
-        std::make_tuple(text.font.family, text.font.points, dpi_, pixel_of(text.color), text.text);
+    const auto key = std::make_tuple(text.font.family, text.font.points, dpi_, pixel_of(text.color),
+                                     text.edge, text.text);
     if (const auto found = drawn_texts_.find(key); found != drawn_texts_.end()) {
         return found->second;
     }
-    DrawnText drawn{{}, 0, {}};
+    DrawnText drawn{{}, 0, {}, {}};
     const std::wstring wide_text = wide(text.text);
     const HFONT font = font_for(text.font, dpi_);
     {
@@ -134,7 +136,7 @@ const GridPainter::DrawnText& GridPainter::drawn_text(const grid::TextItem& text
         GetTextExtentPoint32W(measure_dc_.get(), wide_text.c_str(),
                               static_cast<int>(wide_text.size()), &drawn.size);
     }
-    drawn.margin = drawn.size.cy;
+    drawn.margin = drawn.size.cy + text.edge;
     const int width = drawn.size.cx + 2 * drawn.margin;
     const int height = drawn.size.cy + 2 * drawn.margin;
     if (text_buffer_.resize(width, height)) {
@@ -149,6 +151,9 @@ const GridPainter::DrawnText& GridPainter::drawn_text(const grid::TextItem& text
         GdiFlush();
         grid::add_rows(drawn.runs, grid::PixelView{text_buffer_.pixels(), width, height, 0},
                        background_);
+        if (text.edge > 0) {
+            drawn.edge = grid::edge_layer(drawn.runs, {grid::edge_of(text.color, text.edge)});
+        }
     }
     return drawn_texts_.emplace(key, std::move(drawn)).first->second;
 }
@@ -156,14 +161,16 @@ const GridPainter::DrawnText& GridPainter::drawn_text(const grid::TextItem& text
 grid::KeypadPixels GridPainter::keypad_pixels(const grid::KeypadItem& keypad) {
     // Let go of them all at once, not while this keypad's are being gathered.
     if (drawn_texts_.size() + keypad.numbers.size() > kMaxDrawnTexts) drawn_texts_.clear();
-    grid::KeypadPixels pixels{&keypad, {}};
+    grid::KeypadPixels pixels{&keypad, {}, {}};
     const std::size_t count = std::min(keypad.numbers.size(), pixels.numbers.size());
     for (std::size_t n = 0; n < count; ++n) {
         const DrawnText& drawn = drawn_text(keypad.numbers[n]);
         const grid::TextCorner corner =
             grid::text_top_left(keypad.numbers[n], drawn.size.cx, drawn.size.cy);
-        pixels.numbers[n] =
-            grid::PlacedLayer{corner.left - drawn.margin, corner.top - drawn.margin, &drawn.runs};
+        const int left = corner.left - drawn.margin;
+        const int top = corner.top - drawn.margin;
+        pixels.numbers[n] = grid::PlacedLayer{left, top, &drawn.runs};
+        pixels.number_edges[n] = grid::PlacedLayer{left, top, &drawn.edge};
     }
     return pixels;
 }
@@ -181,7 +188,7 @@ void GridPainter::paint(HDC target, const Box& area, const grid::RectangleItem* 
         const grid::PixelView band = band_view(top, std::min(band_.height(), bottom - top));
         GdiFlush();  // the last band's copy has read the buffer before it is written again
         grid::compose(band, Box{part.left, top, part.width, band.height}, background_, highlight,
-                      form, fixed_layer_, placed_keypad ? &*placed_keypad : nullptr);
+                      form, fixed_layer_, fixed_edges_, placed_keypad ? &*placed_keypad : nullptr);
         BitBlt(target, part.left, top, part.width, band.height, band_.dc(), part.left, 0, SRCCOPY);
     }
 }

@@ -3,11 +3,12 @@
 // grows with the monitor: a drawing is composed and copied band by band.
 //
 // The lines, headers and labels (the fixed items) are drawn once with GDI, band by band, and
-// kept as the fixed layer; every paint after that composes the areas it needs from the
-// background, the highlight and that layer, and copies just those areas. Lines and the
-// highlight are exact pixels; text is drawn without anti-aliasing, so that every pixel is either
-// the text colour or what lay beneath: a blend with the transparent colour would show as a dark
-// fringe. Such text comes out the same in any band it is cut by.
+// kept as the fixed layer, with the layer of their contrast edges worked out from it; every paint
+// after that composes the areas it needs from the background, the highlight and that layer, and
+// copies just those areas. Lines and the highlight are exact pixels; text is drawn without
+// anti-aliasing, so that every pixel is either the text colour or what lay beneath: a blend with
+// the transparent colour would show as a dark fringe. Such text comes out the same in any band it
+// is cut by.
 #pragma once
 
 #include <windows.h>
@@ -55,16 +56,19 @@ private:
     PixelBuffer band_;
     std::uint32_t background_ = 0;
     grid::FixedLayer fixed_layer_;
-    UINT dpi_ = 0;  // of the fixed layer, and of the keypad's numbers
+    grid::FixedLayer fixed_edges_;  // around the fixed layer's lines and texts
+    UINT dpi_ = 0;                  // of the fixed layer, and of the keypad's numbers
     std::map<std::tuple<std::string, int, UINT>, FontHandle> fonts_;
     // A keypad number drawn by itself, as runs from `margin` pixels left of and above its
-    // measured box (a glyph may reach a little beyond it), by font, DPI, colour and text.
+    // measured box (a glyph may reach a little beyond it, and its edge beyond that), with the
+    // runs of its edge, by font, DPI, colour, edge and text.
     struct DrawnText {
         SIZE size;
         int margin;
         grid::FixedLayer runs;
+        grid::FixedLayer edge;
     };
-    std::map<std::tuple<std::string, int, UINT, std::uint32_t, std::string>, DrawnText>
+    std::map<std::tuple<std::string, int, UINT, std::uint32_t, int, std::string>, DrawnText>
         drawn_texts_;
     PixelBuffer text_buffer_;  // where they are drawn
     // Looked up with string views, so that a measured text costs no copy.

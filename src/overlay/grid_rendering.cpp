@@ -1,6 +1,7 @@
 // Drawing the grid on the overlay's canvas: every drawing hands the canvas the whole list of
 // items, and the canvas paints again what changed.
 #include "shell/core/settings.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "shell/screen_grid_overlay.hpp"
 
 namespace tavrix {
@@ -16,7 +17,7 @@ void ScreenGridOverlay::_draw_grid() {
     // Every drawing replaces all items at once; the canvas paints again what changed.
     GridCanvas& surface = *canvas;
     canvas->set_items(grid::grid_drawing(
-        width, height, grid::grid_style_from_settings(config), hovered_cell,
+        width, height, grid::grid_style_from_settings(config, window_dpi(root.get())), hovered_cell,
         [&surface](const grid::FontSpec& font, std::string_view text) {
             return surface.text_width(font, text);
         },

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "shell/core/settings.hpp"
 
 namespace tavrix::grid {
@@ -197,10 +199,10 @@ TEST(Keypad, DividesTheHoveredCellAndFillsOneNinth) {
     // Inner lines at 914.29 and 1005.71, rounded, from the cell's top line to its bottom one,
     // and at 360 and 396 from its left line to its right one; half the grid's width.
     const Rgb line_color{0x00, 0xFF, 0x9C};
-    EXPECT_EQ(keypad.lines[0], (LineItem{914, 324, 914, 432, line_color, 1}));
-    EXPECT_EQ(keypad.lines[1], (LineItem{1006, 324, 1006, 432, line_color, 1}));
-    EXPECT_EQ(keypad.lines[2], (LineItem{823, 360, 1097, 360, line_color, 1}));
-    EXPECT_EQ(keypad.lines[3], (LineItem{823, 396, 1097, 396, line_color, 1}));
+    EXPECT_EQ(keypad.lines[0], (LineItem{914, 324, 914, 432, line_color, 1, 1}));
+    EXPECT_EQ(keypad.lines[1], (LineItem{1006, 324, 1006, 432, line_color, 1, 1}));
+    EXPECT_EQ(keypad.lines[2], (LineItem{823, 360, 1097, 360, line_color, 1, 1}));
+    EXPECT_EQ(keypad.lines[3], (LineItem{823, 396, 1097, 396, line_color, 1, 1}));
     // Numbers in reading order, each 5 pixels (the outline's 3 and 2) into its ninth's top-left
     // corner, in the cell labels' font and colour.
     for (int n = 1; n <= 9; ++n) {
@@ -261,6 +263,7 @@ TEST(GridDrawing, FixedItemsCompareWithoutTheHighlight) {
     EXPECT_TRUE(same_fixed_items(drawing("{}", Cell{0, 0}), drawing("{}", Cell{6, 9})));
     EXPECT_FALSE(same_fixed_items(plain, drawing(R"({"line_color": "#123456"})", std::nullopt)));
     EXPECT_FALSE(same_fixed_items(plain, drawing("{}", Cell{3, 4}, 1085)));
+    EXPECT_FALSE(same_fixed_items(plain, drawing(R"({"contrast_edge": false})", std::nullopt)));
     EXPECT_TRUE(same_fixed_items(
         plain, grid_drawing(1920, 1080, style_with("{}"), Cell{3, 4}, fixed_width, 9)));
     auto one_label_less = plain;
@@ -268,6 +271,57 @@ TEST(GridDrawing, FixedItemsCompareWithoutTheHighlight) {
     EXPECT_FALSE(same_fixed_items(plain, one_label_less));
     EXPECT_FALSE(same_fixed_items(one_label_less, plain));
     EXPECT_TRUE(same_fixed_items({}, {}));
+}
+
+// The contrast edge is 1 pixel at 96 DPI and grows with the DPI, on every line, text and the
+// outline alike, the keypad's too; `contrast_edge` false takes it away.
+TEST(GridDrawing, EveryElementCarriesTheEdgeForTheMonitorsDpi) {
+    const struct {
+        const char* settings;
+        unsigned dpi;
+        int edge;
+    } cases[] = {
+        {"{}", 96, 1},
+        {"{}", 120, 1},
+        {"{}", 144, 2},
+        {"{}", 192, 2},
+        {"{}", 240, 3},
+        {"{}", 288, 3},
+        {R"({"contrast_edge": true})", 96, 1},
+        {R"({"contrast_edge": "no"})", 144, 2},
+        {R"({"contrast_edge": false})", 96, 0},
+        {R"({"contrast_edge": 0})", 288, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " at " + std::to_string(c.dpi));
+        const GridStyle style =
+            grid_style_from_settings(merge_over_defaults(*json::parse(c.settings)), c.dpi);
+        const auto items = grid_drawing(1920, 1080, style, Cell{3, 3}, fixed_width, 5);
+        EXPECT_EQ(highlight_of(items)->outline_edge, c.edge);
+        for (const LineItem& line : keypad_of(items)->lines) EXPECT_EQ(line.edge, c.edge);
+        for (const TextItem& text : keypad_of(items)->numbers) EXPECT_EQ(text.edge, c.edge);
+        for (const LineItem& line : items_of<LineItem>(items)) EXPECT_EQ(line.edge, c.edge);
+        for (const TextItem& text : items_of<TextItem>(items)) EXPECT_EQ(text.edge, c.edge);
+        // Nothing else changes with it: without their edges, the items are those drawn without.
+        auto edgeless = items;
+        for (DrawItem& item : edgeless) {
+            std::visit(
+                [](auto& element) {
+                    using Item = std::decay_t<decltype(element)>;
+                    if constexpr (std::is_same_v<Item, RectangleItem>) element.outline_edge = 0;
+                    if constexpr (std::is_same_v<Item, LineItem> || std::is_same_v<Item, TextItem>)
+                        element.edge = 0;
+                    if constexpr (std::is_same_v<Item, KeypadItem>) {
+                        for (LineItem& line : element.lines) line.edge = 0;
+                        for (TextItem& text : element.numbers) text.edge = 0;
+                    }
+                },
+                item);
+        }
+        const GridStyle without = grid_style_from_settings(
+            merge_over_defaults(*json::parse(R"({"contrast_edge": false})")), c.dpi);
+        EXPECT_TRUE(edgeless == grid_drawing(1920, 1080, without, Cell{3, 3}, fixed_width, 5));
+    }
 }
 
 TEST(GridDrawing, NothingBeforeTheCanvasIsLaidOut) {

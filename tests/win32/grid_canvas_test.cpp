@@ -82,11 +82,17 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
     // Something else than the highlight changes: all of it, on the next WM_PAINT.
     canvas.set_items(test.drawing(R"({"line_color": "#123456"})", grid::Cell{1, 1}));
     EXPECT_TRUE(EqualRgn(test.invalid().get(), region_of({Box{0, 0, 1400, 1000}}).get()));
+    // So does turning the contrast edge off.
+    UpdateWindow(test.window());
+    canvas.set_items(
+        test.drawing(R"({"line_color": "#123456", "contrast_edge": false})", grid::Cell{1, 1}));
+    EXPECT_TRUE(EqualRgn(test.invalid().get(), region_of({Box{0, 0, 1400, 1000}}).get()));
 }
 
 // Whatever the path, the window shows exactly what one whole drawing of the last state shows,
 // made in one band as large as the canvas, while the canvas paints in bands of its own size;
-// the path goes between cells, between ninths of one cell, and turns their division on and off.
+// the path goes between cells, between ninths of one cell, and turns their division on and off,
+// and the contrast edge now and then.
 // (The test display is large enough for a 4K window.)
 TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
     std::mt19937 random(1218);
@@ -99,6 +105,7 @@ TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
                 PixelBuffer expected;
                 expected.resize(width, height);
                 std::optional<grid::Cell> cell;
+                bool edge = true;
                 for (int step = 0; step < 12; ++step) {
                     const int kind = static_cast<int>(random() % 6);
                     if (kind == 0) {
@@ -109,9 +116,11 @@ TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
                     }
                     std::optional<int> ninth;
                     if (random() % 3 != 0) ninth = static_cast<int>(random() % 9) + 1;
-                    const std::string settings = "{\"line_width\": " + std::to_string(line_width) +
-                                                 ", \"highlight_opacity_stipple\": \"" +
-                                                 stipples[random() % 5] + "\"}";
+                    if (random() % 6 == 0) edge = !edge;
+                    const std::string settings =
+                        "{\"line_width\": " + std::to_string(line_width) +
+                        ", \"highlight_opacity_stipple\": \"" + stipples[random() % 5] +
+                        "\", \"contrast_edge\": " + (edge ? "true" : "false") + "}";
                     const auto items = test.drawing(settings, cell, ninth);
                     test.canvas().set_items(items);
                     UpdateWindow(test.window());
@@ -120,8 +129,8 @@ TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {
                     GdiFlush();
                     ASSERT_EQ(test.pixels(),
                               CanvasWindow::masked(expected.pixels(), width * height))
-                        << width << "x" << height << " line_width " << line_width << " step "
-                        << step;
+                        << width << "x" << height << " line_width " << line_width << " edge "
+                        << edge << " step " << step;
                 }
             }
         }

@@ -19,8 +19,8 @@ constexpr Rgb kKey{0x01, 0x02, 0x03};
 class PaintedGrid {
 public:
     PaintedGrid(int width, int height, const char* settings, std::optional<grid::Cell> hovered,
-                std::optional<int> ninth = std::nullopt)
-        : width_(width), height_(height) {
+                std::optional<int> ninth = std::nullopt, UINT dpi = 96)
+        : width_(width), height_(height), dpi_(dpi) {
         target_.resize(width, height);
         pixels_ = target_.pixels();
         repaint(settings, hovered, ninth);
@@ -29,14 +29,14 @@ public:
     void repaint(const char* settings, std::optional<grid::Cell> hovered,
                  std::optional<int> ninth = std::nullopt) {
         const auto style =
-            grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)));
+            grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)), dpi_);
         items_ = grid::grid_drawing(
             width_, height_, style, hovered,
             [this](const grid::FontSpec& f, std::string_view t) {
-                return painter_.text_width(f, t, 96);
+                return painter_.text_width(f, t, dpi_);
             },
             ninth);
-        testing::paint_whole_drawing(painter_, target_.dc(), width_, height_, kKey, items_, 96);
+        testing::paint_whole_drawing(painter_, target_.dc(), width_, height_, kKey, items_, dpi_);
         GdiFlush();
     }
     const std::vector<grid::DrawItem>& items() const { return items_; }
@@ -58,6 +58,7 @@ public:
 private:
     int width_;
     int height_;
+    UINT dpi_;
     PixelBuffer target_;
     const std::uint32_t* pixels_ = nullptr;
     GridPainter painter_;
@@ -67,25 +68,99 @@ private:
 constexpr Rgb kLine{0x00, 0xFF, 0x9C};
 constexpr Rgb kHeader{0xFF, 0x00, 0x63};
 constexpr Rgb kHighlight{0xFF, 0xD6, 0x0A};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
 
+// A line is its width centred on its position, with its edge of 1 pixel at 96 DPI (2 at 144)
+// beside it, or with none.
 TEST(GridPainter, LinesAreTheirWidthCentredOnTheirPosition) {
-    const PaintedGrid grid(1920, 1080, "{}", std::nullopt);
-    EXPECT_EQ(grid.at(273, 500), kLine);
-    EXPECT_EQ(grid.at(274, 500), kLine);
-    EXPECT_EQ(grid.at(275, 500), kKey);
-    EXPECT_EQ(grid.at(272, 500), kKey);
-    EXPECT_EQ(grid.at(0, 500), kLine);
-    EXPECT_EQ(grid.at(1919, 500), kLine);
-    EXPECT_EQ(grid.at(500, 107), kLine);
-    EXPECT_EQ(grid.at(500, 108), kLine);
-    EXPECT_EQ(grid.at(500, 109), kKey);
-    EXPECT_EQ(grid.at(600, 600), kKey);
+    const struct {
+        const char* settings;
+        UINT dpi;
+        int edge;
+    } cases[] = {{"{}", 96, 1}, {"{}", 144, 2}, {R"({"contrast_edge": false})", 96, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " at " + std::to_string(c.dpi));
+        const PaintedGrid grid(1920, 1080, c.settings, std::nullopt, std::nullopt, c.dpi);
+        EXPECT_EQ(grid.at(273, 500), kLine);
+        EXPECT_EQ(grid.at(274, 500), kLine);
+        EXPECT_EQ(grid.at(500, 107), kLine);
+        EXPECT_EQ(grid.at(500, 108), kLine);
+        for (int k = 1; k <= c.edge; ++k) {
+            EXPECT_EQ(grid.at(274 + k, 500), kBlack);
+            EXPECT_EQ(grid.at(273 - k, 500), kBlack);
+            EXPECT_EQ(grid.at(500, 108 + k), kBlack);
+        }
+        EXPECT_EQ(grid.at(275 + c.edge, 500), kKey);
+        EXPECT_EQ(grid.at(272 - c.edge, 500), kKey);
+        EXPECT_EQ(grid.at(500, 109 + c.edge), kKey);
+        EXPECT_EQ(grid.at(0, 500), kLine);
+        EXPECT_EQ(grid.at(1919, 500), kLine);
+        EXPECT_EQ(grid.at(600, 600), kKey);
+    }
+}
+
+// With the edge, real text drawn by the system comes out as without it, pixel for pixel, and
+// only pixels of the key around the lines, texts and outline turn black or white: every pixel
+// of an element has its edge all round, as wide as the edge, and no element pixel meets the key.
+TEST(GridPainter, TheEdgeTakesOnlyTheKeyAndRingsEveryElement) {
+    const struct {
+        const char* settings;
+        UINT dpi;
+        int edge;
+    } cases[] = {
+        {R"({"line_color": "#00FF9C"})", 96, 1},
+        {R"({"line_color": "#1030A0", "font_size": 30})", 144, 2},
+        {R"({"line_color": "#808080", "line_width": 1})", 192, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " at " + std::to_string(c.dpi));
+        const int width = 1366;
+        const int height = 768;
+        const std::string edgeless =
+            std::string(c.settings)
+                .replace(std::string(c.settings).size() - 1, 1, R"(, "contrast_edge": false})");
+        const PaintedGrid with(width, height, c.settings, grid::Cell{2, 3}, 5, c.dpi);
+        const PaintedGrid without(width, height, edgeless.c_str(), grid::Cell{2, 3}, 5, c.dpi);
+        const auto fill = pixel_of(kHighlight);
+        int changed_element = 0;
+        int edge_pixels = 0;
+        int touching = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb before = without.at(x, y);
+                const Rgb after = with.at(x, y);
+                if (before != after) {
+                    // The highlight's fill has the outline's colour: under an edge it is not
+                    // an element.
+                    const bool beneath = before == kKey || pixel_of(before) == fill;
+                    if (!beneath || (after != kBlack && after != kWhite)) ++changed_element;
+                    ++edge_pixels;
+                }
+                // An element of the drawing without the edge: its pixels, with it, see no key.
+                if (before == kKey || before == kHighlight) continue;
+                for (int dy = -c.edge; dy <= c.edge; ++dy) {
+                    for (int dx = -c.edge; dx <= c.edge; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                            with.at(nx, ny) == kKey) {
+                            ++touching;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(changed_element, 0);
+        EXPECT_EQ(touching, 0);
+        EXPECT_GT(edge_pixels, 10000);
+    }
 }
 
 TEST(GridPainter, OnlyExactColoursSoTheColourKeyLeavesNoFringe) {
     const PaintedGrid grid(1400, 1000, "{}", grid::Cell{2, 3});
     const auto counts = grid.colour_counts(0, 0, grid.width(), grid.height());
-    const std::set<std::uint32_t> allowed = {0x010203, 0x00FF9C, 0xFF0063, 0xFFD60A};
+    const std::set<std::uint32_t> allowed = {0x010203, 0x00FF9C, 0xFF0063, 0xFFD60A, 0x000000};
     for (const auto& [colour, count] : counts) {
         EXPECT_TRUE(allowed.count(colour)) << std::hex << colour << " x" << std::dec << count;
     }

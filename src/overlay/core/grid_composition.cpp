@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace tavrix::grid {
 
@@ -18,6 +20,7 @@ struct Edges {
                      std::min(y1, clip.y1)};
     }
     bool empty() const { return x0 >= x1 || y0 >= y1; }
+    Edges grown(int by) const { return Edges{x0 - by, y0 - by, x1 + by, y1 + by}; }
 };
 
 Edges edges_of(const Box& box) {
@@ -135,18 +138,40 @@ void paint_fill(PixelView target, const Edges& area, const Edges& box,
     }
 }
 
+std::uint32_t edge_value(Rgb color) { return pixel_of(contrast_edge_color(color)); }
+
+// The highlight's contrast edges: its keypad's, kept inside its cell, then its outline's.
+void paint_highlight_edges(PixelView target, const Edges& area, const RectangleItem& highlight,
+                           const KeypadPixels* keypad) {
+    if (keypad != nullptr) {
+        const Edges inside = rectangle_of(highlight).clipped(area);
+        for (const LineItem& line : keypad->item->lines) {
+            if (line.edge > 0) {
+                fill(target, inside, line_edges(line).grown(line.edge), edge_value(line.color),
+                     solid);
+            }
+        }
+        for (const PlacedLayer& edge : keypad->number_edges) {
+            if (edge.layer != nullptr) lay_runs(target, inside, *edge.layer, edge.left, edge.top);
+        }
+    }
+    if (highlight.outline_edge > 0) {
+        const std::uint32_t edge = edge_value(highlight.outline);
+        for (const Edges& side : outline_sides(highlight)) {
+            fill(target, area, side.grown(highlight.outline_edge), edge, solid);
+        }
+    }
+}
+
+// The highlight over its fill and every edge: the keypad, kept inside the highlighted cell,
+// then the outline.
 void paint_highlight(PixelView target, const Edges& area, const RectangleItem& highlight,
-                     StippleForm form, const KeypadPixels* keypad) {
-    const Edges cell = rectangle_of(highlight);
-    if (keypad == nullptr) {
-        paint_fill(target, area, cell, highlight, form);
-    } else {
-        const KeypadItem& item = *keypad->item;
-        paint_fill(target, area, edges_of(filled_ninth(item)), highlight, form);
+                     const KeypadPixels* keypad) {
+    if (keypad != nullptr) {
         // Whatever its fonts, the keypad never reaches beyond its cell, which is all a move
         // of the highlight paints again.
-        const Edges inside = cell.clipped(area);
-        for (const LineItem& line : item.lines) {
+        const Edges inside = rectangle_of(highlight).clipped(area);
+        for (const LineItem& line : keypad->item->lines) {
             fill(target, inside, line_edges(line), pixel_of(line.color), solid);
         }
         for (const PlacedLayer& number : keypad->numbers) {
@@ -157,6 +182,14 @@ void paint_highlight(PixelView target, const Edges& area, const RectangleItem& h
     }
     const std::uint32_t outline = pixel_of(highlight.outline);
     for (const Edges& side : outline_sides(highlight)) fill(target, area, side, outline, solid);
+}
+
+// The highlight's fill: over the cell, or over the hovered ninth of a divided one.
+void paint_highlight_fill(PixelView target, const Edges& area, const RectangleItem& highlight,
+                          StippleForm form, const KeypadPixels* keypad) {
+    const Edges box =
+        keypad != nullptr ? edges_of(filled_ninth(*keypad->item)) : rectangle_of(highlight);
+    paint_fill(target, area, box, highlight, form);
 }
 
 }  // namespace
@@ -181,8 +214,8 @@ TextCorner text_top_left(const TextItem& text, int width, int height) {
 Box highlight_bounds(const RectangleItem& highlight) {
     // From the top side's top-left corner to the bottom side's bottom-right one.
     const std::array<Edges, 4> sides = outline_sides(highlight);
-    const Edges& top = sides[0];
-    const Edges& bottom = sides[1];
+    const Edges top = sides[0].grown(highlight.outline_edge);
+    const Edges bottom = sides[1].grown(highlight.outline_edge);
     return Box{top.x0, top.y0, bottom.x1 - top.x0, bottom.y1 - top.y0};
 }
 
@@ -249,8 +282,79 @@ void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background) {
     layer.height = static_cast<int>(layer.row_start.size()) - 1;
 }
 
+EdgeOf edge_of(Rgb color, int width) { return EdgeOf{pixel_of(color), edge_value(color), width}; }
+
+std::vector<EdgeOf> fixed_edges(const std::vector<DrawItem>& items) {
+    std::vector<EdgeOf> edges;
+    const auto add = [&](Rgb color, int width) {
+        const std::uint32_t element = pixel_of(color);
+        if (width <= 0 || std::any_of(edges.begin(), edges.end(), [&](const EdgeOf& edge) {
+                return edge.element == element;
+            })) {
+            return;
+        }
+        edges.push_back(edge_of(color, width));
+    };
+    for (const DrawItem& item : items) {
+        if (const auto* line = std::get_if<LineItem>(&item)) add(line->color, line->edge);
+        if (const auto* text = std::get_if<TextItem>(&item)) add(text->color, text->edge);
+    }
+    return edges;
+}
+
+FixedLayer edge_layer(const FixedLayer& elements, const std::vector<EdgeOf>& edges) {
+    FixedLayer layer;
+    layer.width = elements.width;
+    layer.height = elements.height;
+    layer.row_start.push_back(0);
+    int reach = 0;
+    for (const EdgeOf& edge : edges) reach = std::max(reach, edge.width);
+    // Which edge covers each pixel of the row being worked out: 1 + its index, 0 for none.
+    std::vector<std::size_t> covering(static_cast<std::size_t>(std::max(elements.width, 0)));
+    const auto spans_of = [&](int y) {
+        return std::pair{
+            elements.spans.begin() + elements.row_start[static_cast<std::size_t>(y)],
+            elements.spans.begin() + elements.row_start[static_cast<std::size_t>(y) + 1]};
+    };
+    for (int y = 0; y < elements.height; ++y) {
+        std::fill(covering.begin(), covering.end(), 0);
+        for (int near = std::max(0, y - reach); near <= std::min(elements.height - 1, y + reach);
+             ++near) {
+            const auto [first, last] = spans_of(near);
+            for (auto span = first; span != last; ++span) {
+                const auto found =
+                    std::find_if(edges.rbegin(), edges.rend(),
+                                 [&](const EdgeOf& edge) { return edge.element == span->value; });
+                if (found == edges.rend() || std::abs(near - y) > found->width) continue;
+                const std::size_t which = static_cast<std::size_t>(edges.rend() - found);
+                const int x0 = std::max(0, span->x0 - found->width);
+                const int x1 = std::min(elements.width, span->x1 + found->width);
+                for (int x = x0; x < x1; ++x) {
+                    std::size_t& at = covering[static_cast<std::size_t>(x)];
+                    at = std::max(at, which);
+                }
+            }
+        }
+        const auto [first, last] = spans_of(y);
+        for (auto span = first; span != last; ++span) {
+            std::fill(covering.begin() + span->x0, covering.begin() + span->x1, 0);
+        }
+        int x = 0;
+        while (x < elements.width) {
+            const std::size_t which = covering[static_cast<std::size_t>(x)];
+            int end = x + 1;
+            while (end < elements.width && covering[static_cast<std::size_t>(end)] == which) ++end;
+            if (which != 0) layer.spans.push_back(Span{x, end, edges[which - 1].edge});
+            x = end;
+        }
+        layer.row_start.push_back(static_cast<int>(layer.spans.size()));
+    }
+    return layer;
+}
+
 void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
-             StippleForm form, const FixedLayer& layer, const KeypadPixels* keypad) {
+             StippleForm form, const FixedLayer& layer, const FixedLayer& edges,
+             const KeypadPixels* keypad) {
     const Edges part =
         edges_of(area).clipped(Edges{0, 0, layer.width, layer.height}).clipped(rows_of(target));
     if (part.empty()) return;
@@ -258,7 +362,12 @@ void compose(PixelView target, Box area, std::uint32_t background, const Rectang
         std::uint32_t* row = target.row(y);
         std::fill(row + part.x0, row + part.x1, background);
     }
-    if (highlight != nullptr) paint_highlight(target, part, *highlight, form, keypad);
+    if (highlight != nullptr) {
+        paint_highlight_fill(target, part, *highlight, form, keypad);
+        paint_highlight_edges(target, part, *highlight, keypad);
+    }
+    lay_runs(target, part, edges, 0, 0);
+    if (highlight != nullptr) paint_highlight(target, part, *highlight, keypad);
     lay_runs(target, part, layer, 0, 0);
 }
 

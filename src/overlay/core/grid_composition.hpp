@@ -1,6 +1,7 @@
 // Pixels of the grid, without GDI: the lines and the highlight laid into 32-bit pixel rows, the
-// fixed layer (everything but the highlight) kept as runs of pixels, and the composition of any
-// area of the canvas from the background, the highlight and that layer.
+// fixed layer (everything but the highlight) kept as runs of pixels with the layer of their
+// contrast edges, and the composition of any area of the canvas from the background, the
+// highlight and those layers.
 //
 // Lines, headers and labels change only with the settings, the canvas size and the DPI, while
 // the highlight moves with the pointer. So the fixed layer is worked out once, and a move of
@@ -51,7 +52,7 @@ struct TextCorner {
 TextCorner text_top_left(const TextItem& text, int width, int height);
 
 // Where a highlight paints: its rectangle widened by the outline, which is centred on the
-// rectangle's edges.
+// rectangle's edges, and by the outline's contrast edge.
 Box highlight_bounds(const RectangleItem& highlight);
 
 // The part of `box` inside a canvas of `width` x `height` (empty boxes have no width).
@@ -87,6 +88,28 @@ struct FixedLayer {
     std::vector<Span> spans;
 };
 
+// The contrast edge around the pixels of one value: `width` pixels of value `edge` around each.
+struct EdgeOf {
+    std::uint32_t element = 0;
+    std::uint32_t edge = 0;
+    int width = 0;
+
+    friend bool operator==(const EdgeOf&, const EdgeOf&) = default;
+};
+
+// The edge `width` pixels wide around the pixels of `color`.
+EdgeOf edge_of(Rgb color, int width);
+
+// The edges of the lines and texts among `items` (not the highlight's), one for each colour in
+// the order in which the colours first come: where two edges meet, the later lies above.
+std::vector<EdgeOf> fixed_edges(const std::vector<DrawItem>& items);
+
+// The contrast edges around the pixels of `elements`, as a layer of the same size: each pixel
+// that lies within an edge's width of a pixel of its element's value (across a corner too) and
+// is not itself a pixel of `elements` takes the edge's value, of the last such edge in `edges`.
+// The edge is solid: a run of element pixels is a run of edge pixels wider in each row.
+FixedLayer edge_layer(const FixedLayer& elements, const std::vector<EdgeOf>& edges);
+
 // Where a layer of its own (a keypad number, drawn once by itself) lays its runs: its row 0
 // and column 0 at canvas pixel (left, top).
 struct PlacedLayer {
@@ -95,10 +118,12 @@ struct PlacedLayer {
     const FixedLayer* layer = nullptr;
 };
 
-// A keypad ready to compose: its item and, in the item's order, its numbers' pixels.
+// A keypad ready to compose: its item and, in the item's order, its numbers' pixels and
+// their edges.
 struct KeypadPixels {
     const KeypadItem* item = nullptr;
     std::array<PlacedLayer, 9> numbers;
+    std::array<PlacedLayer, 9> number_edges;
 };
 
 // Adds the pixels of `drawn` that are not `background` to `layer`, whose rows so far end where
@@ -106,10 +131,12 @@ struct KeypadPixels {
 void add_rows(FixedLayer& layer, PixelView drawn, std::uint32_t background);
 
 // Composes `area` of the canvas, clipped to the canvas (the fixed layer's size) and to
-// `target`'s rows, into `target`: the background, the highlight if there is one (its fill, the
-// keypad if there is one, kept inside the highlighted cell, then the outline), then the fixed
-// layer.
+// `target`'s rows, into `target`: the background; the highlight's fill if there is one; every
+// contrast edge, the highlight's (its keypad's, kept inside the highlighted cell, then its
+// outline's) then `edges`, the fixed layer's; then the keypad, the outline and the fixed layer.
+// So no edge lies over an element, and the fill lies under every edge.
 void compose(PixelView target, Box area, std::uint32_t background, const RectangleItem* highlight,
-             StippleForm form, const FixedLayer& layer, const KeypadPixels* keypad = nullptr);
+             StippleForm form, const FixedLayer& layer, const FixedLayer& edges,
+             const KeypadPixels* keypad = nullptr);
 
 }  // namespace tavrix::grid

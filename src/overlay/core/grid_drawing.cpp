@@ -15,6 +15,9 @@ constexpr long long kMaxLineWidth = 200;
 constexpr long long kMaxFontSize = 400;
 constexpr long long kMaxLabelPadding = 2000;
 
+// The contrast edge is 1 pixel wide at this DPI.
+constexpr unsigned kBaseDpi = 96;
+
 Rgb color_setting(const json::Value& config, std::string_view key) {
     return *parse_hex_color(setting_color(config, key));
 }
@@ -46,26 +49,32 @@ KeypadItem keypad(const Cell& cell, int ninth, double cell_width, double cell_he
     const int width = std::max(1, style.line_width / 2);
     for (int k = 1; k <= 2; ++k) {
         const double at_x = round_half_even(x(k));
-        item.lines.push_back(LineItem{at_x, top, at_x, bottom, style.line_color, width});
+        item.lines.push_back(
+            LineItem{at_x, top, at_x, bottom, style.line_color, width, style.edge_width});
     }
     for (int k = 1; k <= 2; ++k) {
         const double at_y = round_half_even(y(k));
-        item.lines.push_back(LineItem{left, at_y, right, at_y, style.line_color, width});
+        item.lines.push_back(
+            LineItem{left, at_y, right, at_y, style.line_color, width, style.edge_width});
     }
     // Clear of the outline, which is widest of the lines around a ninth; the top-left corner
     // keeps the numbers away from the cell's own label in its bottom-right corner.
     const int inset = std::max(style.line_width, 3) + 2;
     for (int n = 1; n <= 9; ++n) {
         item.numbers.push_back(TextItem{x((n - 1) % 3) + inset, y((n - 1) / 3) + inset,
-                                        Anchor::top_left, std::to_string(n), style.line_color,
-                                        font});
+                                        Anchor::top_left, std::to_string(n), style.line_color, font,
+                                        style.edge_width});
     }
     return item;
 }
 
 }  // namespace
 
-GridStyle grid_style_from_settings(const json::Value& config) {
+int contrast_edge_width(unsigned dpi) {
+    return std::max(1, static_cast<int>((dpi + kBaseDpi / 2) / kBaseDpi));
+}
+
+GridStyle grid_style_from_settings(const json::Value& config, unsigned dpi) {
     GridStyle style;
     const Rgb line_color = color_setting(config, "line_color");
     style.line_color = visible_over_the_key(line_color);
@@ -79,6 +88,7 @@ GridStyle grid_style_from_settings(const json::Value& config) {
     style.font_size = static_cast<int>(setting_whole_number(config, "font_size", 1, kMaxFontSize));
     style.label_padding =
         static_cast<int>(setting_whole_number(config, "label_padding", 0, kMaxLabelPadding));
+    style.edge_width = contrast_edge_on(config) ? contrast_edge_width(dpi) : 0;
     return style;
 }
 
@@ -114,7 +124,8 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
         const double y0 = hovered_cell->row_index * cell_height;
         items.push_back(RectangleItem{x0, y0, x0 + cell_width, y0 + cell_height,
                                       style.highlight_fill, style.highlight_stipple,
-                                      style.highlight_color, std::max(style.line_width, 3)});
+                                      style.highlight_color, std::max(style.line_width, 3),
+                                      style.edge_width});
         if (hovered_ninth) {
             items.push_back(keypad(*hovered_cell, *hovered_ninth, cell_width, cell_height, style,
                                    cell_label_font));
@@ -122,23 +133,25 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
     }
     for (int i = 0; i <= kColumnCount; ++i) {
         const double x = round_half_even(i * cell_width);
-        items.push_back(
-            LineItem{x, 0.0, x, static_cast<double>(height), style.line_color, style.line_width});
+        items.push_back(LineItem{x, 0.0, x, static_cast<double>(height), style.line_color,
+                                 style.line_width, style.edge_width});
     }
     for (int j = 0; j <= kRowCount; ++j) {
         const double y = round_half_even(j * cell_height);
-        items.push_back(
-            LineItem{0.0, y, static_cast<double>(width), y, style.line_color, style.line_width});
+        items.push_back(LineItem{0.0, y, static_cast<double>(width), y, style.line_color,
+                                 style.line_width, style.edge_width});
     }
     for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
         items.push_back(TextItem{(static_cast<double>(i) + 0.5) * cell_width,
                                  static_cast<double>(column_label_y), Anchor::top_middle,
-                                 std::string(COLUMNS[i]), style.header_color, header_font});
+                                 std::string(COLUMNS[i]), style.header_color, header_font,
+                                 style.edge_width});
     }
     for (std::size_t j = 0; j < ROWS.size(); ++j) {
         items.push_back(TextItem{static_cast<double>(padding),
                                  (static_cast<double>(j) + 0.5) * cell_height, Anchor::middle_left,
-                                 std::to_string(ROWS[j]), style.header_color, header_font});
+                                 std::to_string(ROWS[j]), style.header_color, header_font,
+                                 style.edge_width});
     }
     // Every column has the same row numbers: each is measured once.
     std::array<std::string, kRowCount> numbers;
@@ -153,10 +166,10 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
             const double cell_bottom =
                 static_cast<double>(j + 1) * cell_height - cell_label_padding;
             items.push_back(TextItem{cell_right, cell_bottom, Anchor::bottom_right, numbers[j],
-                                     style.line_color, cell_label_font});
+                                     style.line_color, cell_label_font, style.edge_width});
             items.push_back(TextItem{cell_right - number_widths[j] - kerning_gap, cell_bottom,
                                      Anchor::bottom_right, std::string(COLUMNS[i]),
-                                     style.line_color, cell_label_font});
+                                     style.line_color, cell_label_font, style.edge_width});
         }
     }
     return items;

@@ -2,6 +2,11 @@
 // highlighted cell. The Win32 painter turns the items into pixels; nothing here knows about
 // windows, so every position can be checked exactly.
 //
+// Lines, texts and the highlight's outline carry the width of their contrast edge: a ring of
+// black or white, whichever stands out more from the element's colour (`contrast_edge_color`),
+// laid under every element, so that on any page each element meets its edge instead of what
+// lies beneath. The stippled fill has none: it lets the page show through.
+//
 // Items come in painting order: the highlight (when a cell is hovered), with the cell divided
 // into ninths its keypad, eight vertical and eleven horizontal lines, seven column letters along
 // the top, ten row numbers along the left, then for each column and each of its rows the cell's
@@ -51,6 +56,7 @@ struct LineItem {
     double x0, y0, x1, y1;
     Rgb color;
     int width;
+    int edge;  // the contrast edge's width in pixels; 0 without one
 
     friend bool operator==(const LineItem&, const LineItem&) = default;
 };
@@ -61,6 +67,7 @@ struct RectangleItem {
     std::string stipple;  // pattern name, see `stipple_mask`
     Rgb outline;
     int outline_width;
+    int outline_edge;  // around the outline
 
     friend bool operator==(const RectangleItem&, const RectangleItem&) = default;
 };
@@ -71,6 +78,7 @@ struct TextItem {
     std::string text;
     Rgb color;
     FontSpec font;
+    int edge;
 
     friend bool operator==(const TextItem&, const TextItem&) = default;
 };
@@ -104,9 +112,14 @@ struct GridStyle {
     std::string font_family;
     int font_size;
     int label_padding;
+    int edge_width;  // of the contrast edge, in pixels; 0 with `contrast_edge` off
 };
 
-GridStyle grid_style_from_settings(const json::Value& config);
+// The width of the contrast edge on a monitor of `dpi`: 1 pixel at 96 DPI, in proportion above.
+int contrast_edge_width(unsigned dpi);
+
+// For the grid on a monitor of `dpi`.
+GridStyle grid_style_from_settings(const json::Value& config, unsigned dpi = 96);
 
 // Width in pixels of `text` drawn in `font`.
 using TextWidth = std::function<double(const FontSpec& font, std::string_view text)>;

@@ -58,6 +58,14 @@ std::string format_hex_color(Rgb color);
 Rgb inverted(Rgb color);
 std::optional<std::string> invert_hex_color(std::string_view hex);
 
+// How light a colour is to the eye, 0 for black to 1 for white (WCAG 2's relative luminance).
+double relative_luminance(Rgb color);
+// WCAG 2's contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double contrast_ratio(Rgb a, Rgb b);
+// Black or white, whichever stands in the higher contrast to `color`: at least 4.58:1 for
+// any colour.
+Rgb contrast_edge_color(Rgb color);
+
 // One pixel of a 32-bit bitmap: 0x00RRGGBB.
 constexpr std::uint32_t pixel_of(Rgb color) {
     return (static_cast<std::uint32_t>(color.red) << 16) |
