@@ -8,13 +8,16 @@ namespace tavrix {
 
 namespace {
 
+Box box_of(const RECT& area) {
+    return Box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
 BOOL CALLBACK add_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     if (GetMonitorInfoW(monitor, &info) != 0) {
-        const RECT& area = info.rcMonitor;  // the whole monitor, taskbar included
-        reinterpret_cast<std::vector<MonitorRecord>*>(list)->push_back(
-            MonitorRecord{area.left, area.top, area.right - area.left, area.bottom - area.top});
+        reinterpret_cast<std::vector<MonitorAreas>*>(list)->push_back(
+            MonitorAreas{box_of(info.rcMonitor), box_of(info.rcWork)});
     }
     return TRUE;
 }
@@ -25,9 +28,15 @@ std::uint32_t ScreenGridOverlay::_hex_to_colorref(std::string_view hex) {
     return hex_to_colorref(hex).value_or(0);
 }
 
+std::vector<MonitorAreas> ScreenGridOverlay::monitor_areas() {
+    std::vector<MonitorAreas> found;
+    EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 std::vector<MonitorRecord> ScreenGridOverlay::_get_monitors() {
     std::vector<MonitorRecord> found;
-    EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&found));
+    for (const MonitorAreas& areas : monitor_areas()) found.push_back(areas.monitor);
     return found;
 }
 

@@ -59,10 +59,9 @@ bool has_shortcut(int command_id) {
 
 void ScreenGridOverlay::create_control_window() {
     logo_image = _load_logo_image();
-    control_window_corner_ = control_window_opening_position(config, monitors);
+    const Point wanted = wanted_control_window_corner(config);
     controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
-                                   kControlWindowStyle, control_window_corner_.x,
-                                   control_window_corner_.y, 0, 0, nullptr, nullptr,
+                                   kControlWindowStyle, wanted.x, wanted.y, 0, 0, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), this));
     controls_dpi_ = window_dpi(controls.get());
     _apply_window_icon(controls.get());
@@ -84,6 +83,30 @@ void ScreenGridOverlay::create_control_window() {
     tooltips_.create(window);
     update_tooltips();
     layout_control_window();
+    // Where its title bar can be reached, now that its size is known. Not a move of the user's:
+    // the settings keep the place they hold, for when its monitor is back.
+    control_window_corner_ = place_on_monitors(wanted, control_window_frame(), monitor_areas());
+    if (control_window_corner_ != wanted) {
+        SetWindowPos(window, nullptr, control_window_corner_.x, control_window_corner_.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+ControlWindowFrame ScreenGridOverlay::control_window_frame() const {
+    const HWND window = controls.get();
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    // The caption row lies inside the frame, at its top.
+    const RECT frame = window_rect_for_client(
+        SIZE{0, 0}, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), controls_dpi_);
+    const int left = static_cast<int>(-frame.left);
+    const int top = static_cast<int>(-frame.top);
+    const int caption = std::min(system_metric_for_dpi(SM_CYCAPTION, controls_dpi_), top);
+    const Size size{static_cast<int>(outer.right - outer.left),
+                    static_cast<int>(outer.bottom - outer.top)};
+    return ControlWindowFrame{
+        size, Box{left, top - caption, size.width - left - static_cast<int>(frame.right), caption}};
 }
 
 void ScreenGridOverlay::register_shortcuts() {

@@ -77,7 +77,7 @@ const DpiAwareMetrics& DpiAwareMetrics::of_this_system() {
     return metrics;
 }
 
-SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
+RECT window_rect_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
                             const DpiAwareMetrics& metrics) {
     RECT frame{0, 0, client.cx, client.cy};
     if (metrics.adjust_window_rect != nullptr) {
@@ -85,6 +85,12 @@ SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
     } else {
         AdjustWindowRectEx(&frame, style, FALSE, ex_style);
     }
+    return frame;
+}
+
+SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
+                            const DpiAwareMetrics& metrics) {
+    const RECT frame = window_rect_for_client(client, style, ex_style, dpi, metrics);
     return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 

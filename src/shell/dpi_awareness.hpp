@@ -38,9 +38,12 @@ struct DpiAwareMetrics {
     static const DpiAwareMetrics& of_this_system();
 };
 
-// The outer size of a window of `style` and `ex_style` (no menu) whose client area is `client`,
-// with the frame the system draws at `dpi`. Without the DPI-aware form the frame is the one of
-// the system DPI, which is also what such a system draws.
+// The outer rectangle of a window of `style` and `ex_style` (no menu) whose client area is
+// `client` at (0, 0), with the frame the system draws at `dpi`. Without the DPI-aware form the
+// frame is the one of the system DPI, which is also what such a system draws.
+RECT window_rect_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
+                            const DpiAwareMetrics& metrics = DpiAwareMetrics::of_this_system());
+// Its size.
 SIZE window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
                             const DpiAwareMetrics& metrics = DpiAwareMetrics::of_this_system());
 

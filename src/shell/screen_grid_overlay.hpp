@@ -31,6 +31,7 @@
 #include "panel/button_tooltips.hpp"
 #include "panel/color_dialog.hpp"
 #include "panel/core/command_queue.hpp"
+#include "panel/core/control_window_place.hpp"
 #include "panel/core/panel_layout.hpp"
 #include "panel/core/shortcut_settings.hpp"
 #include "panel/global_shortcut.hpp"
@@ -119,6 +120,8 @@ public:
 
     // Screen overlay.
     static std::vector<MonitorRecord> _get_monitors();
+    // Every monitor's whole area and work area.
+    static std::vector<MonitorAreas> monitor_areas();
     void _apply_monitor_geometry();
     // After the display configuration has changed (and settled): the monitors are found
     // again, the index clamped to the new list (the settings keep theirs) and the overlay
@@ -286,6 +289,8 @@ private:
     std::array<HWND, 5> control_buttons() const;  // left to right
     ControlWindowLayout measure_control_window(HFONT font, UINT dpi) const;
     void layout_control_window(std::optional<POINT> new_corner = std::nullopt);
+    // Its outer size and its title bar's place in it, as laid out now.
+    ControlWindowFrame control_window_frame() const;
     void update_logo_bitmap();
     void set_button_text(HWND button, std::string_view text);
     // Once a move of the control window has ended: its outer corner, kept in the settings

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "panel/core/panel_layout.hpp"
+#include "panel/core/control_window_place.hpp"
 
 namespace tavrix {
 

@@ -37,25 +37,65 @@ void move_to(HWND window, int x, int y) {
 // Longer than a move outside the move loop takes to count as ended.
 constexpr int kLongerThanAMoveSettles = 800;
 
-TEST(ControlWindowPlace, OpensWhereTheSettingsKeepItWhenThatLiesOnAMonitor) {
-    // The Win32 tests' display is one monitor of 3840 x 2160.
+// The work area of the Win32 tests' display, one monitor of 3840 x 2160.
+RECT work_area() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
+// Where a window opens along one axis: at a coordinate, or flush with the work area's edge
+// there (left or top: near; right or bottom: far).
+struct Opening {
+    enum class At { coordinate, near_edge, far_edge };
+    At at = At::coordinate;
+    int coordinate = 0;
+
+    // Not explicit: the table below reads as plain numbers.
+    Opening(int x) : coordinate(x) {}
+    Opening(At edge) : at(edge) {}
+
+    long resolve(long near_edge, long far_edge, long length) const {
+        if (at == At::near_edge) return near_edge;
+        if (at == At::far_edge) return far_edge - length;
+        return coordinate;
+    }
+};
+constexpr Opening::At kNear = Opening::At::near_edge;
+constexpr Opening::At kFar = Opening::At::far_edge;
+
+// A corner just off the screen's left or top edge, its title bar on the screen, is kept too
+// (tests/core/control_window_place_test.cpp); here openbox moves such a window in by its own
+// frame once it is shown.
+TEST(ControlWindowPlace, OpensWhereTheSettingsKeepItWhileItsTitleBarLiesOnTheWorkArea) {
+    const RECT work = work_area();
     const struct {
         const char* setting;
-        POINT opens_at;
+        Opening x;
+        Opening y;
     } cases[] = {
-        {"[300, 200]", {300, 200}}, {"[3000, 1500]", {3000, 1500}},
-        {"[0, 0]", {0, 0}},         {"[3840, 100]", {20, 20}},  // just off the monitor
-        {"[-5, 100]", {20, 20}},    {"[300]", {20, 20}},        // unreadable
-        {"\"300, 200\"", {20, 20}},
+        {"[300, 200]", 300, 200},
+        {"[3000, 1500]", 3000, 1500},
+        {"[0, 0]", 0, 0},
+        // Its title bar off the monitor: moved just inside the work area.
+        {"[3840, 100]", kFar, 100},
+        {"[300, -500]", 300, kNear},
+        {"[-90000, 90000]", kNear, kFar},
+        // Unreadable: the corner.
+        {"[300]", 20, 20},
+        {"\"300, 200\"", 20, 20},
     };
     for (const auto& c : cases) {
         AppFolder folder;
         const std::string file = std::string(R"({"control_window_position": )") + c.setting + "}";
         folder.write("config.json", file);
         ScreenGridOverlay app(folder.paths());
-        const POINT corner = corner_of(app.controls.get());
-        EXPECT_EQ(corner.x, c.opens_at.x) << c.setting;
-        EXPECT_EQ(corner.y, c.opens_at.y) << c.setting;
+        const RECT outer = window_rect(app.controls.get());
+        EXPECT_EQ(outer.left, c.x.resolve(work.left, work.right, outer.right - outer.left))
+            << c.setting;
+        EXPECT_EQ(outer.top, c.y.resolve(work.top, work.bottom, outer.bottom - outer.top))
+            << c.setting;
         pump_for(app, kLongerThanAMoveSettles);
         EXPECT_EQ(folder.read("config.json"), file) << c.setting;  // opening is no move
         // A save keeps the setting as it stands, an unreadable one too.

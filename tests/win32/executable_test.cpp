@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/core/control_window_place.hpp"
 #include "shell/dll_search.hpp"
 #include "shell/single_instance.hpp"
 #include "test_support.hpp"

@@ -15,6 +15,14 @@ namespace tavrix {
 // primary monitor's top-left corner.
 using MonitorRecord = Box;
 
+// A monitor's whole area and its work area (without the taskbar and other bars docked to it).
+struct MonitorAreas {
+    MonitorRecord monitor;
+    Box work;
+
+    friend bool operator==(const MonitorAreas&, const MonitorAreas&) = default;
+};
+
 // Stands in for the monitor list when the system reports none.
 inline constexpr MonitorRecord kFallbackMonitor{0, 0, 1920, 1080};
 

@@ -4,12 +4,6 @@
 
 namespace tavrix {
 
-bool boxes_overlap(const Box& a, const Box& b) {
-    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 &&
-           a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
 std::vector<WindowAbove> covering_windows(const std::vector<WindowAbove>& above,
                                           const Box& monitor) {
     std::vector<WindowAbove> covering;

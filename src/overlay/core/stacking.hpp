@@ -45,8 +45,6 @@ struct WindowAbove {
     bool operator==(const WindowAbove&) const = default;
 };
 
-bool boxes_overlap(const Box& a, const Box& b);
-
 // The windows among `above` that cover the overlay on `monitor`, topmost first.
 std::vector<WindowAbove> covering_windows(const std::vector<WindowAbove>& above,
                                           const Box& monitor);

@@ -30,10 +30,6 @@ inline constexpr unsigned kBaseDpi = 96;
 int scale_to_dpi(int length, unsigned dpi);
 Size scale_to_dpi(Size size, unsigned dpi);
 
-// How far the control window opens in from the primary monitor's corner, and comes back in
-// from a monitor's corner after it was lost off every monitor: a place on the screen, the same
-// at every DPI.
-inline constexpr int kControlWindowInset = 20;
 inline constexpr int kPanelBorder = 1;
 inline constexpr int kPanelPadding = 10;
 inline constexpr int kLogoGap = 12;
