@@ -59,6 +59,7 @@ void ScreenGridOverlay::create_overlay_window() {
 }
 
 void ScreenGridOverlay::on_display_change() {
+    last_display_change_ms_ = tick_clock();
     // The system rearranges the monitors in several steps, each with its own message: look
     // again once none has come for a while.
     if (root) SetTimer(root.get(), kDisplaySettledTimer, kDisplaySettleMs, nullptr);

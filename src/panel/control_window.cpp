@@ -48,6 +48,9 @@ constexpr std::array<CommandShortcut, 3> kCommandShortcuts{{
 // of steps: its end is when none has come for this long.
 constexpr UINT_PTR kMoveSettledTimer = 1;
 constexpr UINT kMoveSettledMs = 400;
+// For this long after a display change, a move outside the move loop is taken for the system's:
+// it moves windows off a monitor that went, and back when it returns, in several steps.
+constexpr std::int64_t kSystemMovesAfterDisplayChangeMs = 3000;
 
 bool has_shortcut(int command_id) {
     return std::any_of(
@@ -216,10 +219,14 @@ std::string ScreenGridOverlay::_monitor_button_text() const {
     return monitor_button_text(current_monitor_index);
 }
 
-void ScreenGridOverlay::remember_control_window_position() {
+void ScreenGridOverlay::remember_control_window_position(bool dragged) {
     const HWND window = controls.get();
     if (window == nullptr) return;
     KillTimer(window, kMoveSettledTimer);
+    if (!dragged && last_display_change_ms_ &&
+        tick_clock() - *last_display_change_ms_ <= kSystemMovesAfterDisplayChangeMs) {
+        return;  // the place the user chose stays kept, for when the monitor is back
+    }
     if (IsIconic(window)) return;  // a minimized window lies far off every monitor
     RECT outer{};
     if (!GetWindowRect(window, &outer)) return;
@@ -358,7 +365,7 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             break;
         case WM_EXITSIZEMOVE:
             in_move_loop_ = false;
-            remember_control_window_position();
+            remember_control_window_position(true);
             break;
         case WM_MOVE:
             if (!in_move_loop_) SetTimer(window, kMoveSettledTimer, kMoveSettledMs, nullptr);

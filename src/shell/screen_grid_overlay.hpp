@@ -252,10 +252,11 @@ private:
     AboutLayout about_layout_;
     CommandQueue commands_;
     ColorDialog color_dialog_;
-    PanelLayout panel_layout_;           // where the logo and the buttons are now
-    HWND focused_button_ = nullptr;      // given the focus again when the control window gets it
-    Point control_window_corner_;        // where it opened, or was last kept
-    bool in_move_loop_ = false;          // the system's move loop runs for the control window
+    PanelLayout panel_layout_;       // where the logo and the buttons are now
+    HWND focused_button_ = nullptr;  // given the focus again when the control window gets it
+    Point control_window_corner_;    // where it opened, or was last kept
+    bool in_move_loop_ = false;      // the system's move loop runs for the control window
+    std::optional<std::int64_t> last_display_change_ms_;  // on the tick clock
     ModalLoopFilter modal_loop_filter_;  // for the control window's and the About window's
     WindowHandle about_window_;
     ButtonTooltips tooltips_;
@@ -294,8 +295,9 @@ private:
     void update_logo_bitmap();
     void set_button_text(HWND button, std::string_view text);
     // Once a move of the control window has ended: its outer corner, kept in the settings
-    // when it has changed.
-    void remember_control_window_position();
+    // when it has changed. A move that did not end the system's move loop (`dragged`) is not
+    // kept shortly after a display change: Windows moves windows off a monitor that went.
+    void remember_control_window_position(bool dragged = false);
     void register_shortcuts();
     ShortcutState shortcut_state(int command_id) const;  // "off" for a command without one
     // Each button's tooltip: what it does now, and its shortcut.

@@ -204,6 +204,37 @@ TEST(ControlWindowPlace, AnotherProgramsWordOfTheMoveLoopIsNotTaken) {
     }
 }
 
+// Windows moves the window itself when its monitor goes (or comes back), around the display
+// change it tells of; the test gives the clock.
+TEST(ControlWindowPlace, AMoveRightAfterADisplayChangeIsNotKeptButADragIs) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    std::int64_t passed_ms = 0;
+    app.tick_clock = [&passed_ms] { return now_ms() + passed_ms; };
+    const std::string first_start = folder.read("config.json");
+    const HWND window = app.controls.get();
+    const auto display_change = [&app] { SendMessageW(app.root.get(), WM_DISPLAYCHANGE, 32, 0); };
+    display_change();
+    move_to(window, 700, 400);
+    pump_for(app, kLongerThanAMoveSettles);
+    EXPECT_EQ(folder.read("config.json"), first_start) << "moved after the change";
+    passed_ms += 10000;
+    move_to(window, 600, 300);
+    display_change();
+    pump_for(app, kLongerThanAMoveSettles);
+    EXPECT_EQ(folder.read("config.json"), first_start) << "moved just before the change";
+    // The user drags it meanwhile: kept.
+    SendMessageW(window, WM_ENTERSIZEMOVE, 0, 0);
+    move_to(window, 500, 250);
+    SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(stored_position(folder), "[  500,  250]");
+    // Long after the change, another program's move counts again.
+    passed_ms += 10000;
+    move_to(window, 800, 450);
+    EXPECT_TRUE(pump_until(app, [&folder] { return stored_position(folder) == "[  800,  450]"; }))
+        << stored_position(folder);
+}
+
 TEST(ControlWindowPlace, AMoveThatHasNotSettledWhenTheProgramEndsIsKept) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());
