@@ -43,7 +43,7 @@ void ScreenGridOverlay::show_about() {
     const HWND owner = controls.get();
     about_lines_ = {lines_at_base_dpi(owner, kAboutDescription),
                     lines_at_base_dpi(owner, kAboutCredit)};
-    create_about_fonts(controls_dpi_);  // it opens beside the control window, at its DPI
+    create_about_fonts(controls_dpi_);  // it opens beside the control window, most often at its DPI
     // Measured in the control window, so that the window is created where and as large as it
     // will stay: a window manager that reads the geometry of a newly created window late would
     // otherwise apply an empty one (seen under Wine with openbox).
@@ -58,6 +58,9 @@ void ScreenGridOverlay::show_about() {
                                         corner.y, layout.window_size.cx, layout.window_size.cy,
                                         owner, nullptr, GetModuleHandleW(nullptr), this));
     const HWND about = about_window_.get();
+    // Opened across the edge onto a monitor of another scale, it is shown at that one's DPI, and
+    // no WM_DPICHANGED says so: its controls get fonts of that DPI, and it is laid out for it.
+    if (const UINT dpi = find_window_dpi(about); dpi != about_dpi_) create_about_fonts(dpi);
     const HFONT text_font = about_text_font_.get();
     create_text_label(about, kDescriptionId, kAboutDescription, text_font);
     create_text_label(about, kCreditId, kAboutCredit, text_font);

@@ -66,7 +66,7 @@ void ScreenGridOverlay::create_control_window() {
     controls.reset(CreateWindowExW(topmost_style(), controls_class_.name(), kWindowTitle.data(),
                                    kControlWindowStyle, wanted.x, wanted.y, 0, 0, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), this));
-    controls_dpi_ = window_dpi(controls.get());
+    controls_dpi_ = find_window_dpi(controls.get());
     _apply_window_icon(controls.get());
     create_panel_fonts();
 

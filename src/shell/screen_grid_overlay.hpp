@@ -41,6 +41,7 @@
 #include "shell/core/program_colors.hpp"
 #include "shell/core/save_retry.hpp"
 #include "shell/core/settings_file.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "shell/file_replace.hpp"
 #include "shell/pixel_buffer.hpp"
 #include "shell/resource_files.hpp"
@@ -198,6 +199,10 @@ public:
     // Finds the monitors after a display change: `_get_monitors` unless a test puts a
     // stand-in here.
     std::function<std::vector<MonitorRecord>()> find_monitors = &ScreenGridOverlay::_get_monitors;
+
+    // The DPI a window of the program is shown at: `window_dpi` unless a test puts a stand-in
+    // here (Wine shows every window at one DPI).
+    std::function<UINT(HWND)> find_window_dpi = &window_dpi;
 
     // The clock of the scheduled callbacks, the back-offs and every other wait: `now_ms` unless
     // a test puts a stand-in here (to let time pass without waiting).

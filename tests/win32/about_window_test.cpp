@@ -122,6 +122,36 @@ TEST(AboutWindow, ShowsTheDescriptionTheCreditAndACloseButton) {
     expect_about_layout(about, app.controls_dpi());
 }
 
+// Opened on a monitor of another DPI than the control window's (across the edge between two),
+// it is laid out for the DPI it is shown at, although no WM_DPICHANGED comes.
+TEST(AboutWindow, OpenedOnAMonitorOfAnotherDpiItIsLaidOutForThatDpi) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    const auto size_of = [](HWND window) {
+        const RECT outer = testing::window_rect(window);
+        return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+    };
+    press(app.about_button);
+    ASSERT_NE(app.about_window(), nullptr);
+    const SIZE at_controls_dpi = size_of(app.about_window());
+    press(testing::child_windows(app.about_window()).back());  // Close
+    ASSERT_EQ(app.about_window(), nullptr);
+    const UINT other_dpi = app.controls_dpi() * 3 / 2;
+    app.find_window_dpi = [other_dpi](HWND window) {
+        wchar_t name[32] = {};
+        GetClassNameW(window, name, 32);
+        return std::wstring_view(name) == L"TavrixAbout" ? other_dpi : window_dpi(window);
+    };
+    press(app.about_button);
+    const HWND about = app.about_window();
+    ASSERT_NE(about, nullptr);
+    expect_about_layout(about, other_dpi);
+    // Its frame and content at that DPI: half as large again, within a few pixels of rounding.
+    const SIZE size = size_of(about);
+    EXPECT_NEAR(size.cx, at_controls_dpi.cx * 3 / 2, 8);
+    EXPECT_NEAR(size.cy, at_controls_dpi.cy * 3 / 2, 8);
+}
+
 // Told of another DPI, it is laid out for it in fonts of that DPI, its texts keeping the lines
 // they have at 96 DPI, and takes the size it answers when asked for its size there. (Wine runs
 // every window at one DPI: the new DPI here is the message's alone.)
