@@ -389,6 +389,9 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             return 0;
         }
         case WM_CLOSE: _close_app(); return 0;
+        case WM_ENDSESSION:
+            if (wparam) end_session();
+            return 0;
         case WM_DESTROY: hotkeys_.clear(); break;
         case WM_NCDESTROY:
             controls.release();

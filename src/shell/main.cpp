@@ -12,9 +12,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     tavrix::load_dlls_from_system_folder_only();
     tavrix::enable_dpi_awareness();
     const tavrix::AppPaths paths = tavrix::running_app_paths();
-    const tavrix::SingleInstance instance(
+    tavrix::SingleInstance instance(
         tavrix::settings_identity(paths.config_path, tavrix::final_path));
-    if (!instance.is_first()) {
+    if (!instance.is_first() && !instance.take_over_from_ending_copy(tavrix::kEndingCopyWaitMs)) {
         instance.bring_first_to_front();
         return 0;
     }

@@ -88,8 +88,18 @@ ScreenGridOverlay::~ScreenGridOverlay() {
 }
 
 void ScreenGridOverlay::run() {
-    MSG message;
-    while (root && GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+    // Waits for input instead of inside GetMessageW, and looks at the windows after every
+    // message: a message another program sends is handled within the wait, and a loop of the
+    // system's that it opens (a system menu's, through WM_POPUPSYSTEMMENU) takes the quit message
+    // when the windows go meanwhile; GetMessageW would then wait on, for ever, with no window.
+    while (root) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!dispatch(message)) return;
+        } else {
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        }
+    }
 }
 
 void ScreenGridOverlay::process_pending_events() {
@@ -169,6 +179,11 @@ void ScreenGridOverlay::save_settings(std::string_view changed_key) {
     save_retry_.save();
 }
 
+void ScreenGridOverlay::end_session() {
+    _close_app();
+    save_retry_.finish();
+}
+
 void ScreenGridOverlay::_close_app() {
     remember_control_window_position();  // a move that had not settled yet
     if (controls) controls.reset();
@@ -218,6 +233,9 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
             if (canvas) _redraw();
             return 0;
         case WM_CLOSE: _close_app(); return 0;
+        case WM_ENDSESSION:
+            if (wparam) end_session();
+            return 0;
         case WM_DESTROY:
             RemovePropW(window, kNonRudeWindowProperty);
             unwatch_stacking();

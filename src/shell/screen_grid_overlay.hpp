@@ -109,6 +109,10 @@ public:
 
     // Application shell.
     void _close_app();
+    // The session ends (sign-out, shutdown; WM_ENDSESSION): what Exit does, and a save still
+    // waiting for a held file finished now, within the time the system gives before it ends
+    // the process.
+    void end_session();
     // Writes `config`, in which `changed_key` has just changed, to config.json. When another
     // program holds the file for a moment, tries again while the windows go on (`SaveRetry`); a
     // save still waiting when the windows have gone gets its remaining tries as the controller

@@ -44,7 +44,7 @@ std::wstring SingleInstance::mutex_name(const std::filesystem::path& settings_id
 
 SingleInstance::SingleInstance(const std::filesystem::path& settings_identity) {
     const std::wstring name = mutex_name(settings_identity);
-    mutex_.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
+    mutex_.reset(CreateMutexW(nullptr, TRUE, name.c_str()));
     const DWORD error = GetLastError();
     // A copy run as administrator makes a mutex that a copy started normally may not open: that
     // copy is running. Without the mutex for any other reason nothing can be told, and the
@@ -59,6 +59,35 @@ SingleInstance::SingleInstance(const std::filesystem::path& settings_identity) {
     }
 }
 
+SingleInstance::~SingleInstance() {
+    if (holds_lock()) ReleaseMutex(mutex_.get());
+}
+
+bool SingleInstance::take_over_from_ending_copy(DWORD wait_ms) {
+    if (first_ || !mutex_) return first_;
+    constexpr DWORD kLookEveryMs = 50;
+    const ULONGLONG end = GetTickCount64() + wait_ms;
+    while (published_window() == nullptr) {
+        const DWORD waited = WaitForSingleObject(mutex_.get(), kLookEveryMs);
+        // Abandoned: the other program ended without letting go, as a process does.
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+            first_ = true;
+            return true;
+        }
+        if (GetTickCount64() >= end) return false;
+    }
+    return false;
+}
+
+HWND SingleInstance::published_window() const {
+    if (!published_window_) return nullptr;
+    const MappedView view(MapViewOfFile(published_window_.get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view) return nullptr;
+    const auto window = reinterpret_cast<HWND>(
+        static_cast<std::uintptr_t>(*static_cast<const std::uint64_t*>(view.get())));
+    return window != nullptr && IsWindow(window) ? window : nullptr;
+}
+
 void SingleInstance::publish(HWND control_window) const {
     if (!published_window_) return;
     const MappedView view(MapViewOfFile(published_window_.get(), FILE_MAP_WRITE, 0, 0, 0));
@@ -67,13 +96,9 @@ void SingleInstance::publish(HWND control_window) const {
 }
 
 void SingleInstance::bring_first_to_front() const {
-    if (!published_window_) return;
-    const MappedView view(MapViewOfFile(published_window_.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view) return;
-    const auto window = reinterpret_cast<HWND>(
-        static_cast<std::uintptr_t>(*static_cast<const std::uint64_t*>(view.get())));
+    const HWND window = published_window();
     // None yet while the first program is still starting: its windows appear by themselves.
-    if (window == nullptr || !IsWindow(window)) return;
+    if (window == nullptr) return;
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     // While the About window or the colour dialog holds the input, that is the window the user
     // can act on; so Windows does when a disabled owner is clicked.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "panel/core/control_window_place.hpp"
 #include "panel/panel_widgets.hpp"
 #include "shell/core/settings.hpp"
 #include "shell/dpi_awareness.hpp"
@@ -764,6 +765,42 @@ TEST(ControlWindow, AtExitTheWindowsGoAtOnceAndAWaitingSaveHasItsTriesAfterwards
         program.holder.reset();
     }
     EXPECT_EQ(saved_value(folder, "line_color"), "\"#AABBCC\"");
+    EXPECT_EQ(files_in(folder), 1u);
+}
+
+// Signing out or shutting down: the save still waiting for a held file and the control window's
+// move that has not settled yet are both finished before the system is answered, since it may
+// end the process right after; a session that goes on changes nothing.
+TEST(ControlWindow, TheSessionsEndFinishesAWaitingSaveAndAnUnsettledMoveFirst) {
+    AppFolder folder;
+    folder.write("config.json", "{}");
+    std::vector<SaveResult::Kind> replace_results;  // outlives `app`
+    ScreenGridOverlay app(folder.paths());
+    use_three_monitors(app);
+    // Held by a sync client for the first two tries, as right after its own write.
+    app.replace_settings_file = [&replace_results](const Replacement& replacement) {
+        const SaveResult result =
+            replace_results.size() < 2 ? SaveResult{SaveResult::busy} : replace_file(replacement);
+        replace_results.push_back(result.kind);
+        return result;
+    };
+    ASSERT_TRUE(testing::pump_past_start(app));
+    press(app.screen_button);
+    ASSERT_TRUE(app.save_retry().waiting());
+    SetWindowPos(app.controls.get(), nullptr, 300, 200, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    EXPECT_EQ(SendMessageW(app.root.get(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageW(app.root.get(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);  // cancelled
+    EXPECT_FALSE(app.closed());
+    EXPECT_EQ(folder.read("config.json"), "{}");
+
+    SendMessageW(app.controls.get(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(app.closed());
+    EXPECT_FALSE(app.save_retry().waiting());
+    EXPECT_EQ(saved_value(folder, "monitor_index"), "1");
+    EXPECT_EQ(saved_value(folder, "control_window_position"),
+              json::write(control_window_position_value(Point{300, 200}), "\n"));
     EXPECT_EQ(files_in(folder), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "panel/core/control_window_place.hpp"
@@ -128,6 +129,66 @@ TEST(SingleInstance, ALaterStartIsFreeOnceTheFirstHasEnded) {
     testing::AppFolder folder;
     { const SingleInstance first(folder.paths().config_path); }
     EXPECT_TRUE(SingleInstance(folder.paths().config_path).is_first());
+}
+
+// The first copy, on a thread of its own as in a program of its own, until `end()`.
+class CopyOnAThread {
+public:
+    explicit CopyOnAThread(const std::filesystem::path& config, HWND window = nullptr)
+        : thread_([this, config, window] {
+              const SingleInstance first(config);
+              first.publish(window);
+              SetEvent(started_.get());
+              WaitForSingleObject(may_end_.get(), INFINITE);
+          }) {
+        WaitForSingleObject(started_.get(), INFINITE);
+    }
+    ~CopyOnAThread() { end(); }
+    CopyOnAThread(const CopyOnAThread&) = delete;
+    CopyOnAThread& operator=(const CopyOnAThread&) = delete;
+
+    void end() {
+        SetEvent(may_end_.get());
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    KernelHandle started_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    KernelHandle may_end_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::thread thread_;
+};
+
+// A copy whose windows are gone may still be finishing a save, right after Exit: a start then
+// waits for it to end, and runs as the first.
+TEST(SingleInstance, ALaterStartTakesOverFromACopyThatIsEnding) {
+    testing::AppFolder folder;
+    const std::filesystem::path config = folder.paths().config_path;
+    CopyOnAThread ending(config);
+    SingleInstance later(config);
+    EXPECT_FALSE(later.is_first());
+    std::thread ends_soon([&ending] { ending.end(); });
+    EXPECT_TRUE(later.take_over_from_ending_copy(kEndingCopyWaitMs));
+    ends_soon.join();
+    EXPECT_TRUE(later.is_first());
+    EXPECT_TRUE(later.holds_lock());
+}
+
+// A copy that shows its window is running, and one still starting (no window yet) is waited for
+// only as long as asked: neither lets the later start run.
+TEST(SingleInstance, ALaterStartDoesNotTakeOverFromARunningCopy) {
+    const WindowHandle window(CreateWindowExW(0, L"STATIC", L"Control window", WS_OVERLAPPED, 0, 0,
+                                              100, 100, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                              nullptr));
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "its window shown" : "still starting");
+        testing::AppFolder folder;
+        const std::filesystem::path config = folder.paths().config_path;
+        CopyOnAThread running(config, shown ? window.get() : nullptr);
+        SingleInstance later(config);
+        EXPECT_FALSE(later.take_over_from_ending_copy(shown ? kEndingCopyWaitMs : 100));
+        EXPECT_FALSE(later.is_first());
+        EXPECT_FALSE(later.holds_lock());
+    }
 }
 
 TEST(SingleInstance, ALaterStartBringsTheFirstOnesWindowToTheFront) {
