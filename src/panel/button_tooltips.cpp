@@ -23,6 +23,9 @@ void ButtonTooltips::create(HWND owner) {
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
+    // A width no line reaches: a tip breaks into lines only where its text does.
+    constexpr LPARAM kWidestTip = 32767;
+    if (window_ != nullptr) SendMessageW(window_, TTM_SETMAXTIPWIDTH, 0, kWidestTip);
 }
 
 void ButtonTooltips::set(HWND button, std::string_view text) {

@@ -2,6 +2,7 @@
 // or where the user left it, with the logo and five flat buttons in a bordered panel, and the
 // commands behind them. Its close box, the Exit button and the Escape key end the program.
 #include <algorithm>
+#include <utility>
 
 #include "panel/core/control_window_place.hpp"
 #include "panel/core/panel_texts.hpp"
@@ -82,7 +83,7 @@ void ScreenGridOverlay::create_control_window() {
     // Focus cues appear once the keyboard is used, as in any Windows dialog. The message
     // reaches the children there are, so it goes out once the buttons exist.
     SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS), 0);
-    register_shortcuts();
+    settle_shortcuts_for(list_keyboard_layouts());
     tooltips_.create(window);
     update_tooltips();
     layout_control_window();
@@ -112,18 +113,34 @@ ControlWindowFrame ScreenGridOverlay::control_window_frame() const {
         size, Box{left, top - caption, size.width - left - static_cast<int>(frame.right), caption}};
 }
 
-void ScreenGridOverlay::register_shortcuts() {
+void ScreenGridOverlay::settle_shortcuts_for(std::vector<HKL> layouts) {
+    keyboard_layouts_ = std::move(layouts);
     std::vector<std::optional<Shortcut>> wanted;
     for (const CommandShortcut& command : kCommandShortcuts) {
         wanted.push_back(shortcut_setting(config, command.setting_key, command.fallback));
     }
-    hotkeys_.clear();
     hotkeys_.resize(kCommandShortcuts.size());
     shortcuts_ = settle_shortcuts(
-        wanted, typed_on_installed_layouts, [this](std::size_t index, const Shortcut& shortcut) {
+        wanted,
+        [this](const Shortcut& shortcut) {
+            return typed_on_layouts(shortcut, keyboard_layouts_, translate_layout_key);
+        },
+        [this](std::size_t index, const Shortcut& shortcut) {
             hotkeys_[index] = GlobalShortcut(controls.get(), kCommandShortcuts[index].id, shortcut);
             return hotkeys_[index].registered();
-        });
+        },
+        shortcuts_);
+    for (std::size_t index = 0; index < shortcuts_.size(); ++index) {
+        if (shortcuts_[index].status != ShortcutState::Status::working) hotkeys_[index] = {};
+    }
+}
+
+void ScreenGridOverlay::check_keyboard_layouts() {
+    if (!controls) return;
+    std::vector<HKL> layouts = list_keyboard_layouts();
+    if (layouts == keyboard_layouts_) return;
+    settle_shortcuts_for(std::move(layouts));
+    update_tooltips();
 }
 
 ShortcutState ScreenGridOverlay::shortcut_state(int command_id) const {
@@ -134,8 +151,9 @@ ShortcutState ScreenGridOverlay::shortcut_state(int command_id) const {
 }
 
 void ScreenGridOverlay::update_tooltips() {
-    tooltips_.set(toggle_button,
-                  button_tooltip(toggle_button_tip(grid_visible), shortcut_state(kToggleButtonId)));
+    tooltips_.set(toggle_button, grid_button_tooltip(grid_visible, shortcut_state(kToggleButtonId),
+                                                     optional_setting_truth(config, kKeypadKey),
+                                                     shortcut_state(kToggleKeypadCommandId)));
     tooltips_.set(color_button, button_tooltip(kChangeColourTip));
     tooltips_.set(screen_button, button_tooltip(kScreenTip, shortcut_state(kScreenButtonId)));
     tooltips_.set(about_button, button_tooltip(kAboutTip));
@@ -255,7 +273,10 @@ void ScreenGridOverlay::run_command(int id) {
         case kScreenButtonId: change_screen(); break;
         case kAboutButtonId: show_about(); break;
         case kExitButtonId: _close_app(); break;
-        case kToggleKeypadCommandId: toggle_keypad(); break;
+        case kToggleKeypadCommandId:
+            toggle_keypad();
+            update_tooltips();  // the keypad's shortcut now does the opposite
+            break;
         default: break;
     }
     paint_windows();
@@ -380,6 +401,7 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             // Alt+F4 while the About window or the colour dialog holds the input.
             if ((wparam & 0xFFF0) == SC_CLOSE && !IsWindowEnabled(window)) return 0;
             break;
+        case WM_INPUTLANGCHANGE: check_keyboard_layouts(); break;
         case WM_HOTKEY: {
             // A shortcut is a press of its command's button, whose id it has: taken as a press
             // then would be (nothing while the About window is open, after the colour dialog

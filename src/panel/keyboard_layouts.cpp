@@ -45,11 +45,12 @@ KeyOutput translate_key(HKL layout, unsigned modifiers, unsigned key) {
     return output;
 }
 
-bool typed_on_installed_layouts(const Shortcut& shortcut) {
-    const std::vector<HKL> layouts = installed_keyboard_layouts();
+bool typed_on_layouts(const Shortcut& shortcut, const std::vector<HKL>& layouts,
+                      const LayoutKeyTranslator& translate) {
     return shortcut_types_character(
-        shortcut, layouts.size(), [&layouts](std::size_t layout, unsigned modifiers, unsigned key) {
-            return translate_key(layouts[layout], modifiers, key);
+        shortcut, layouts.size(),
+        [&layouts, &translate](std::size_t layout, unsigned modifiers, unsigned key) {
+            return translate(layouts[layout], modifiers, key);
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "panel/core/shortcut_choice.hpp"
@@ -17,7 +18,11 @@ std::vector<HKL> installed_keyboard_layouts();
 // (and nothing else: the real keyboard's state is not read, nor is its dead-key state changed).
 KeyOutput translate_key(HKL layout, unsigned modifiers, unsigned key);
 
-// Whether `shortcut` types a character on one of the installed layouts.
-bool typed_on_installed_layouts(const Shortcut& shortcut);
+// What a layout types for keys held together, as `translate_key` says.
+using LayoutKeyTranslator = std::function<KeyOutput(HKL layout, unsigned modifiers, unsigned key)>;
+
+// Whether `shortcut` types a character on one of `layouts`.
+bool typed_on_layouts(const Shortcut& shortcut, const std::vector<HKL>& layouts,
+                      const LayoutKeyTranslator& translate = translate_key);
 
 }  // namespace tavrix

@@ -211,6 +211,9 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
             if (wparam == kStackingSoonTimer || wparam == kStackingCheckTimer) {
                 if (wparam == kStackingSoonTimer) KillTimer(window, kStackingSoonTimer);
                 check_stacking();
+                // The slow check looks at the keyboard layouts too: the system tells of one
+                // added only once it is chosen (WM_INPUTLANGCHANGE).
+                if (wparam == kStackingCheckTimer) check_keyboard_layouts();
                 return 0;
             }
             break;

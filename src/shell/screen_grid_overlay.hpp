@@ -35,6 +35,7 @@
 #include "panel/core/panel_layout.hpp"
 #include "panel/core/shortcut_settings.hpp"
 #include "panel/global_shortcut.hpp"
+#include "panel/keyboard_layouts.hpp"
 #include "shell/app_paths.hpp"
 #include "shell/core/callback_scheduler.hpp"
 #include "shell/core/json.hpp"
@@ -216,6 +217,15 @@ public:
     // unless a test puts a stand-in here.
     std::function<std::optional<Rgb>(HWND owner, Rgb initial)> choose_color;
 
+    // The keyboard layouts the user has installed, and what one of them types for keys held
+    // together: the system's answers unless a test puts stand-ins here.
+    std::function<std::vector<HKL>()> list_keyboard_layouts = installed_keyboard_layouts;
+    LayoutKeyTranslator translate_layout_key = translate_key;
+    // When the installed layouts are no longer those the shortcuts were settled for (one added
+    // or removed while the program runs), settles them again and says so in the tooltips.
+    // Called by the slow stacking check and when the input language changes.
+    void check_keyboard_layouts();
+
     // Puts a save's new file in place of config.json: `replace_file` unless a test puts a
     // stand-in here.
     FileReplacer replace_settings_file = replace_file;
@@ -274,6 +284,7 @@ private:
     // control window and released when it goes.
     std::vector<ShortcutState> shortcuts_;
     std::vector<GlobalShortcut> hotkeys_;
+    std::vector<HKL> keyboard_layouts_;  // those the shortcuts were settled for
     // Keeping the overlay in sight, and in its place, without fighting.
     CoverWatch cover_watch_;
     Backoff placement_backoff_;
@@ -307,7 +318,9 @@ private:
     // when it has changed. A move that did not end the system's move loop (`dragged`) is not
     // kept shortly after a display change: Windows moves windows off a monitor that went.
     void remember_control_window_position(bool dragged = false);
-    void register_shortcuts();
+    // Takes the shortcuts the settings ask for that no layout of `layouts` types a character
+    // with; settled again, keeps those that still work and lets go of those that do not.
+    void settle_shortcuts_for(std::vector<HKL> layouts);
     ShortcutState shortcut_state(int command_id) const;  // "off" for a command without one
     // Each button's tooltip: what it does now, and its shortcut.
     void update_tooltips();

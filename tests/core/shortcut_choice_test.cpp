@@ -114,80 +114,160 @@ TEST(ShortcutTypesCharacter, OnAnyOfTheInstalledLayouts) {
 
 using Status = ShortcutState::Status;
 
+// One settling of the shortcuts: what is asked for, what the layouts type, what other programs
+// hold, and what became of each before (nothing at start; after a change of the layouts, the
+// states of the last settling).
+struct Settling {
+    const char* what;
+    std::vector<std::optional<Shortcut>> wanted;
+    std::vector<Shortcut> typing;  // what a layout types a character with
+    std::vector<Shortcut> held;    // by other programs
+    std::vector<Status> before;
+    std::vector<Status> expected;
+    std::vector<std::size_t> asked;  // of the system, by index
+};
+
+void check_settling(const Settling& c) {
+    std::vector<ShortcutState> before;
+    for (std::size_t i = 0; i < c.before.size(); ++i) {
+        before.push_back(ShortcutState{c.before[i], c.wanted.at(i).value_or(Shortcut{})});
+    }
+    std::vector<std::size_t> asked;
+    const std::vector<ShortcutState> states = settle_shortcuts(
+        c.wanted,
+        [&c](const Shortcut& shortcut) {
+            return std::find(c.typing.begin(), c.typing.end(), shortcut) != c.typing.end();
+        },
+        [&c, &asked](std::size_t index, const Shortcut& shortcut) {
+            asked.push_back(index);
+            EXPECT_EQ(c.wanted.at(index), shortcut) << c.what;
+            return std::find(c.held.begin(), c.held.end(), shortcut) == c.held.end();
+        },
+        before);
+    ASSERT_EQ(states.size(), c.wanted.size()) << c.what;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(states[i].status, c.expected[i]) << c.what << ", shortcut " << i;
+        if (c.wanted[i]) {
+            EXPECT_EQ(states[i].shortcut, *c.wanted[i]) << c.what;
+        }
+    }
+    EXPECT_EQ(asked, c.asked) << c.what;
+}
+
+const Shortcut kG{kCtrl | kAlt | kShift, 'G'};
+const Shortcut kS{kCtrl | kAlt | kShift, 'S'};
+const Shortcut kD{kCtrl | kAlt | kShift, 'D'};
+
 TEST(SettleShortcuts, EachGetsItsKeysUnlessTypedTakenOrRepeated) {
-    const Shortcut g{kCtrl | kAlt | kShift, 'G'};
-    const Shortcut s{kCtrl | kAlt | kShift, 'S'};
-    const Shortcut d{kCtrl | kAlt | kShift, 'D'};
-    const struct {
-        const char* what;
-        std::vector<std::optional<Shortcut>> wanted;
-        std::vector<Shortcut> typing;  // what a layout types a character with
-        std::vector<Shortcut> held;    // by other programs
-        std::vector<Status> expected;
-        std::vector<std::size_t> asked;  // of the system, by index
-    } cases[] = {
+    const Settling cases[] = {
         {"all free",
-         {g, s, d},
+         {kG, kS, kD},
+         {},
          {},
          {},
          {Status::working, Status::working, Status::working},
          {0, 1, 2}},
         {"one types a character",
-         {g, s, d},
-         {s},
+         {kG, kS, kD},
+         {kS},
+         {},
          {},
          {Status::working, Status::types_character, Status::working},
          {0, 2}},
         {"one held elsewhere",
-         {g, s, d},
+         {kG, kS, kD},
          {},
-         {s},
+         {kS},
+         {},
          {Status::working, Status::taken, Status::working},
          {0, 1, 2}},
-        {"one turned off", {std::nullopt, s}, {}, {}, {Status::off, Status::working}, {1}},
+        {"one turned off", {std::nullopt, kS}, {}, {}, {}, {Status::off, Status::working}, {1}},
         {"the same keys twice",
-         {g, s, g},
+         {kG, kS, kG},
+         {},
          {},
          {},
          {Status::working, Status::working, Status::repeated},
          {0, 1}},
         // The first could not have them: the second asks for itself (and fares the same).
         {"the same keys twice, held elsewhere",
-         {g, g},
+         {kG, kG},
          {},
-         {g},
+         {kG},
+         {},
          {Status::taken, Status::taken},
          {0, 1}},
         {"the same typing keys twice",
-         {s, s},
-         {s},
+         {kS, kS},
+         {kS},
+         {},
          {},
          {Status::types_character, Status::types_character},
          {}},
-        {"typing and held elsewhere", {s}, {s}, {s}, {Status::types_character}, {}},
-        {"none", {}, {}, {}, {}, {}},
+        {"typing and held elsewhere", {kS}, {kS}, {kS}, {}, {Status::types_character}, {}},
+        {"none", {}, {}, {}, {}, {}, {}},
     };
-    for (const auto& c : cases) {
-        std::vector<std::size_t> asked;
-        const std::vector<ShortcutState> states = settle_shortcuts(
-            c.wanted,
-            [&c](const Shortcut& shortcut) {
-                return std::find(c.typing.begin(), c.typing.end(), shortcut) != c.typing.end();
-            },
-            [&c, &asked](std::size_t index, const Shortcut& shortcut) {
-                asked.push_back(index);
-                EXPECT_EQ(c.wanted.at(index), shortcut) << c.what;
-                return std::find(c.held.begin(), c.held.end(), shortcut) == c.held.end();
-            });
-        ASSERT_EQ(states.size(), c.wanted.size()) << c.what;
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            EXPECT_EQ(states[i].status, c.expected[i]) << c.what << ", shortcut " << i;
-            if (c.wanted[i]) {
-                EXPECT_EQ(states[i].shortcut, *c.wanted[i]) << c.what;
-            }
-        }
-        EXPECT_EQ(asked, c.asked) << c.what;
-    }
+    for (const Settling& c : cases) check_settling(c);
+}
+
+// After a keyboard layout was added or removed: what still works is kept as it is (never asked
+// for again, so never let go for a moment), what a layout now types with is given up, and what
+// could not be had is asked for again.
+TEST(SettleShortcuts, AgainKeepsWhatStillWorksAndAsksOnlyForTheRest) {
+    using enum Status;
+    const Settling cases[] = {
+        {"nothing changed",
+         {kG, kS, kD},
+         {},
+         {},
+         {working, working, working},
+         {working, working, working},
+         {}},
+        {"a layout added that types one",
+         {kG, kS, kD},
+         {kS},
+         {},
+         {working, working, working},
+         {working, types_character, working},
+         {}},
+        {"the layout that typed one removed",
+         {kG, kS, kD},
+         {},
+         {},
+         {working, types_character, working},
+         {working, working, working},
+         {1}},
+        {"the layout removed, the keys held elsewhere meanwhile",
+         {kG, kS, kD},
+         {},
+         {kS},
+         {working, types_character, working},
+         {working, taken, working},
+         {1}},
+        {"held elsewhere before, free now",
+         {kG, kS},
+         {},
+         {},
+         {working, taken},
+         {working, working},
+         {1}},
+        {"the same keys twice stay with the first",
+         {kG, kS, kG},
+         {},
+         {},
+         {working, working, repeated},
+         {working, working, repeated},
+         {}},
+        {"the same keys twice, now typed by a layout",
+         {kG, kG},
+         {kG},
+         {},
+         {working, repeated},
+         {types_character, types_character},
+         {}},
+        {"turned off stays off", {std::nullopt, kS}, {}, {}, {off, working}, {off, working}, {}},
+    };
+    for (const Settling& c : cases) check_settling(c);
 }
 
 }  // namespace

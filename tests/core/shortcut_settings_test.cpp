@@ -174,5 +174,51 @@ TEST(ButtonTooltip, SaysWhatTheButtonDoesAndWhatBecameOfItsShortcut) {
     EXPECT_EQ(toggle_button_tip(false), "Show the grid");
 }
 
+// The keypad's shortcut has no button: the grid button's tooltip gives it a line of its own,
+// saying what a press does now and what became of the keys.
+TEST(ButtonTooltip, TheGridButtonsTellsOfTheKeypadsShortcutToo) {
+    using Status = ShortcutState::Status;
+    const ShortcutState grid{Status::working, kToggleGridShortcut};
+    const struct {
+        bool grid_visible;
+        bool keypad_on;
+        ShortcutState keypad;
+        const char* tip;
+    } cases[] = {
+        {true,
+         false,
+         {Status::working, kToggleKeypadShortcut},
+         "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
+         "Divide the highlighted cell into nine (Ctrl+Alt+Shift+D)"},
+        {false,
+         true,
+         {Status::working, kToggleKeypadShortcut},
+         "Show the grid (Ctrl+Alt+Shift+G)\r\n"
+         "Make the highlighted cell whole again (Ctrl+Alt+Shift+D)"},
+        {true,
+         false,
+         {Status::taken, kToggleKeypadShortcut},
+         "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
+         "Divide the highlighted cell into nine (Ctrl+Alt+Shift+D is used by another program)"},
+        {true,
+         true,
+         {Status::types_character, kToggleKeypadShortcut},
+         "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
+         "Make the highlighted cell whole again (Ctrl+Alt+Shift+D types a character on this "
+         "keyboard)"},
+        {true,
+         false,
+         {Status::repeated, kToggleGridShortcut},
+         "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
+         "Divide the highlighted cell into nine (Ctrl+Alt+Shift+G is already another button's "
+         "shortcut)"},
+        {true, false, {Status::off, kToggleKeypadShortcut}, "Hide the grid (Ctrl+Alt+Shift+G)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid_button_tooltip(c.grid_visible, grid, c.keypad_on, c.keypad), c.tip);
+    }
+    EXPECT_EQ(grid_button_tooltip(true, {}, false, {}), "Hide the grid");
+}
+
 }  // namespace
 }  // namespace tavrix

@@ -3,7 +3,8 @@
 # control window and holding the focus, Ctrl+Alt+Shift+G hides and shows the grid (nothing
 # saved) and Ctrl+Alt+Shift+S moves it to the other monitor (saved), while that program keeps
 # the focus. A shortcut that another program holds is left to it, the rest works, and the
-# button's tooltip says so. The shortcuts are free again once the program has ended, also
+# button's tooltip says so; the Hide Grid button's tooltip tells of the keypad's shortcut on a
+# second line. The shortcuts are free again once the program has ended, also
 # when it was killed.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -71,18 +72,19 @@ stop_holder() {
 }
 
 # hover_tooltip TEXT: rests the pointer on the button reading TEXT until its tooltip shows;
-# prints the tooltip's width. The tooltip is the white box that appears below the button.
+# prints the tooltip's width and height. The tooltip is the white box that appears below the
+# button.
 hover_tooltip() {
-    local x y w h width
+    local x y w h size
     read -r x y w h < <(button_box "$1")
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.1 mousemove $((x + w / 2 + 1)) $((y + h / 2))
-    tooltip_width() {
+    tooltip_size() {
         /usr/bin/convert "$shot" -crop "900x60+$x+$((y + h))" +repage -fill black +opaque white \
-            -trim -format '%w' info: 2>/dev/null
+            -trim -format '%w %h' info: 2>/dev/null
     }
-    wait_until 10 "screenshot $shot && width=\$(tooltip_width) && [ \"\$width\" -gt 100 ]" ||
+    wait_until 10 "screenshot $shot && size=\$(tooltip_size) && [ \"\${size%% *}\" -gt 50 ]" ||
         fail "no tooltip below \"$1\""
-    echo "$width"
+    echo "$size"
     xdotool mousemove 1200 900  # away, so the tooltip goes
 }
 
@@ -91,9 +93,12 @@ start_tavrix "$app"
 wait_until 10 "[ -f '$app/config.json' ]" || fail "no config.json after the start"
 cmp -s "$E2E_FIXTURES/default-config.json" "$app/config.json" ||
     fail "the first start wrote more than the twelve keys: $(cat "$app/config.json")"
-free_tooltip=$(hover_tooltip "Hide Grid")
+read -r free_tooltip free_height < <(hover_tooltip "Hide Grid")
 cp "$shot" "$TAVRIX_BUILD/e2e-tooltip.png"
-pass "the Hide Grid button shows a tooltip ($free_tooltip pixels wide)"
+read -r _ one_line_height < <(hover_tooltip "Exit")  # "End Tavrix"
+[ "$free_height" -gt $((one_line_height * 3 / 2)) ] ||
+    fail "the Hide Grid tooltip is $free_height pixels high, no second line beside the Exit button's $one_line_height"
+pass "the Hide Grid button shows a tooltip ($free_tooltip pixels wide) with a second line for the keypad's shortcut ($free_height pixels high, one line $one_line_height)"
 
 start_holder
 first=$(overlay_place)
@@ -186,9 +191,10 @@ wait_until 5 '[ "$(button_text Screen:)" = "Screen: 2" ]' || fail "Ctrl+Alt+Shif
 # Out of the way of the tooltip, and off the grid's monitor: the holder is a topmost window, and
 # the grid put back above it would close the tooltip.
 xdotool windowmove "$holder" 600 600
-taken_tooltip=$(hover_tooltip "Hide Grid")
+read -r taken_tooltip _ < <(hover_tooltip "Hide Grid")
 cp "$shot" "$TAVRIX_BUILD/e2e-tooltip-taken.png"
-[ "$taken_tooltip" -gt $((free_tooltip + 100)) ] ||
+# Its first line, now the longer one, says more than the keypad's line below it.
+[ "$taken_tooltip" -gt $((free_tooltip + 20)) ] ||
     fail "the tooltip is $taken_tooltip pixels wide, not longer than the $free_tooltip of a free shortcut"
 pass "a shortcut held by another program stays with it, the other one works, the tooltip says more ($taken_tooltip pixels)"
 

@@ -25,6 +25,9 @@ using testing::window_title;
 
 constexpr UINT kCtrlAltShift = MOD_CONTROL | MOD_ALT | MOD_SHIFT;
 
+// The grid button's line for the keypad's shortcut, with its default keys free.
+#define KEYPAD_LINE L"\r\nDivide the highlighted cell into nine (Ctrl+Alt+Shift+D)"
+
 // Another program's shortcut, held by a thread of the test's own until this goes.
 class HeldElsewhere {
 public:
@@ -81,7 +84,8 @@ TEST(Shortcuts, AllAreHeldWhileTheProgramRunsAndReleasedWhenItEnds) {
         EXPECT_FALSE(free_to_register(kCtrlAltShift, 'S'));
         EXPECT_FALSE(free_to_register(kCtrlAltShift, 'D'));  // the keypad's
         EXPECT_TRUE(free_to_register(kCtrlAltShift, 'H'));
-        EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Hide the grid (Ctrl+Alt+Shift+G)");
+        EXPECT_EQ(tooltip_of(app, app.toggle_button),
+                  L"Hide the grid (Ctrl+Alt+Shift+G)" KEYPAD_LINE);
         EXPECT_EQ(tooltip_of(app, app.color_button), L"Choose the colour of the grid");
         EXPECT_EQ(tooltip_of(app, app.screen_button),
                   L"Move the grid to the next screen (Ctrl+Alt+Shift+S)");
@@ -131,7 +135,7 @@ TEST(Shortcuts, AShortcutHeldByAnotherProgramIsLeftOutAndTheRestWorks) {
     ScreenGridOverlay app(folder.paths());
     app.monitors = kThreeMonitors;
     EXPECT_EQ(tooltip_of(app, app.toggle_button),
-              L"Hide the grid (Ctrl+Alt+Shift+G is used by another program)");
+              L"Hide the grid (Ctrl+Alt+Shift+G is used by another program)" KEYPAD_LINE);
     EXPECT_EQ(tooltip_of(app, app.screen_button),
               L"Move the grid to the next screen (Ctrl+Alt+Shift+S)");
     EXPECT_FALSE(free_to_register(kCtrlAltShift, 'S'));
@@ -140,7 +144,7 @@ TEST(Shortcuts, AShortcutHeldByAnotherProgramIsLeftOutAndTheRestWorks) {
     press(app.toggle_button);
     EXPECT_FALSE(app.grid_visible);
     EXPECT_EQ(tooltip_of(app, app.toggle_button),
-              L"Show the grid (Ctrl+Alt+Shift+G is used by another program)");
+              L"Show the grid (Ctrl+Alt+Shift+G is used by another program)" KEYPAD_LINE);
 }
 
 TEST(Shortcuts, TheSettingsChooseOtherKeysOrTurnThemOff) {
@@ -152,31 +156,31 @@ TEST(Shortcuts, TheSettingsChooseOtherKeysOrTurnThemOff) {
         std::vector<std::pair<UINT, UINT>> left;  // free for others
     } cases[] = {
         {R"({"toggle_grid_hotkey": "ctrl+alt+f7", "change_screen_hotkey": ""})",
-         L"Hide the grid (Ctrl+Alt+F7)",
+         L"Hide the grid (Ctrl+Alt+F7)" KEYPAD_LINE,
          L"Move the grid to the next screen",
          {{MOD_CONTROL | MOD_ALT, VK_F7}},
          {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}}},
         {R"({"toggle_grid_hotkey": "", "change_screen_hotkey": "Win+Shift+PageDown"})",
-         L"Hide the grid",
+         L"Hide the grid" KEYPAD_LINE,
          L"Move the grid to the next screen (Shift+Win+PageDown)",
          {{MOD_WIN | MOD_SHIFT, VK_NEXT}},
          {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}}},
         // Unreadable values: the defaults serve.
         {R"({"toggle_grid_hotkey": "Ctrl+Ctrl+G", "change_screen_hotkey": 83})",
-         L"Hide the grid (Ctrl+Alt+Shift+G)",
+         L"Hide the grid (Ctrl+Alt+Shift+G)" KEYPAD_LINE,
          L"Move the grid to the next screen (Ctrl+Alt+Shift+S)",
          {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}},
          {{MOD_CONTROL, 'G'}}},
         // Shift+A types "A": not taken, the keys left to the keyboard. F12 is not a shortcut's
         // key: the default serves.
         {R"({"toggle_grid_hotkey": "Shift+A", "change_screen_hotkey": "Ctrl+F12"})",
-         L"Hide the grid (Shift+A types a character on this keyboard)",
+         L"Hide the grid (Shift+A types a character on this keyboard)" KEYPAD_LINE,
          L"Move the grid to the next screen (Ctrl+Alt+Shift+S)",
          {{kCtrlAltShift, 'S'}},
          {{MOD_SHIFT, 'A'}, {kCtrlAltShift, 'G'}}},
         // The same keys for both: the toggle has them.
         {R"({"toggle_grid_hotkey": "Alt+F8", "change_screen_hotkey": "alt+F8"})",
-         L"Hide the grid (Alt+F8)",
+         L"Hide the grid (Alt+F8)" KEYPAD_LINE,
          L"Move the grid to the next screen (Alt+F8 is already another button's shortcut)",
          {{MOD_ALT, VK_F8}},
          {{kCtrlAltShift, 'G'}, {kCtrlAltShift, 'S'}}},
@@ -205,30 +209,48 @@ TEST(Shortcuts, TheSettingsChooseOtherKeysOrTurnThemOff) {
     }
 }
 
-// The keypad's shortcut, which has no button, follows its setting as the others do theirs.
+// The keypad's shortcut, which has no button, follows its setting as the others do theirs, and
+// the grid button's tooltip tells what became of it.
 TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
     const struct {
         const char* file;
         std::vector<std::pair<UINT, UINT>> held;  // by the program
         std::vector<std::pair<UINT, UINT>> left;  // free for others
+        const wchar_t* keypad_line;               // of the grid button's tooltip
     } cases[] = {
-        {R"({"toggle_subcells_hotkey": ""})", {}, {{kCtrlAltShift, 'D'}}},
+        {R"({"toggle_subcells_hotkey": ""})", {}, {{kCtrlAltShift, 'D'}}, L""},
         {R"({"toggle_subcells_hotkey": "Ctrl+Alt+F9"})",
          {{MOD_CONTROL | MOD_ALT, VK_F9}},
-         {{kCtrlAltShift, 'D'}}},
+         {{kCtrlAltShift, 'D'}},
+         L"\r\nDivide the highlighted cell into nine (Ctrl+Alt+F9)"},
         {R"({"toggle_subcells_hotkey": ["Ctrl+Alt+F9"]})",
          {{kCtrlAltShift, 'D'}},
-         {{MOD_CONTROL | MOD_ALT, VK_F9}}},
+         {{MOD_CONTROL | MOD_ALT, VK_F9}},
+         KEYPAD_LINE},
         // The grid's toggle comes first and keeps its keys; the keypad goes without.
         {R"({"toggle_subcells_hotkey": "Ctrl+Alt+Shift+G"})",
          {{kCtrlAltShift, 'G'}},
-         {{kCtrlAltShift, 'D'}}},
-        {R"({"toggle_subcells_hotkey": "Shift+D"})", {}, {{MOD_SHIFT, 'D'}, {kCtrlAltShift, 'D'}}},
+         {{kCtrlAltShift, 'D'}},
+         L"\r\nDivide the highlighted cell into nine (Ctrl+Alt+Shift+G is already another "
+         L"button's shortcut)"},
+        {R"({"toggle_subcells_hotkey": "Shift+D"})",
+         {},
+         {{MOD_SHIFT, 'D'}, {kCtrlAltShift, 'D'}},
+         L"\r\nDivide the highlighted cell into nine (Shift+D types a character on this "
+         L"keyboard)"},
+        // Turned on in the file: a press makes the cell whole again.
+        {R"({"subcells": true})",
+         {{kCtrlAltShift, 'D'}},
+         {},
+         L"\r\nMake the highlighted cell whole again (Ctrl+Alt+Shift+D)"},
     };
     for (const auto& c : cases) {
         AppFolder folder;
         folder.write("config.json", c.file);
         ScreenGridOverlay app(folder.paths());
+        EXPECT_EQ(tooltip_of(app, app.toggle_button),
+                  std::wstring(L"Hide the grid (Ctrl+Alt+Shift+G)") + c.keypad_line)
+            << c.file;
         for (const auto& [modifiers, key] : c.held) {
             EXPECT_FALSE(free_to_register(modifiers, key)) << c.file << " key " << key;
         }
@@ -238,8 +260,61 @@ TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
         press(app.screen_button);  // a save keeps the setting as it stands in the file
         const std::optional<json::Value> saved = json::parse(folder.read("config.json"));
         ASSERT_TRUE(saved);
-        EXPECT_EQ(json::write(*saved->find(kToggleKeypadShortcutKey), "\n"),
-                  json::write(*json::parse(c.file)->find(kToggleKeypadShortcutKey), "\n"));
+        const json::Value* kept = saved->find(kToggleKeypadShortcutKey);
+        const std::optional<json::Value> original = json::parse(c.file);
+        const json::Value* written = original->find(kToggleKeypadShortcutKey);
+        ASSERT_EQ(kept == nullptr, written == nullptr) << c.file;
+        if (kept != nullptr) {
+            EXPECT_EQ(json::write(*kept, "\n"), json::write(*written, "\n")) << c.file;
+        }
+    }
+}
+
+// A keyboard layout added while the program runs, on which AltGr+Shift+S types "\u015A" (a
+// stand-in: Wine lists one layout and types nothing for Ctrl and Alt together): the program lets
+// go of Ctrl+Alt+Shift+S and its tooltip says why; once the layout is removed, it takes them
+// again. The other shortcuts stay held. Seen at once when the input language changes, and by
+// the slow check otherwise.
+TEST(Shortcuts, ALayoutAddedOrRemovedWhileTheProgramRunsSettlesThemAgain) {
+    const auto polish = reinterpret_cast<HKL>(static_cast<UINT_PTR>(0x04150415));
+    for (const bool language_changed : {true, false}) {
+        SCOPED_TRACE(language_changed ? "told of the input language" : "the slow check");
+        AppFolder folder;
+        ScreenGridOverlay app(folder.paths());
+        ASSERT_TRUE(testing::pump_past_start(app));
+        const std::vector<HKL> installed = installed_keyboard_layouts();
+        std::vector<HKL> layouts = installed;
+        app.list_keyboard_layouts = [&layouts] { return layouts; };
+        app.translate_layout_key = [polish](HKL layout, unsigned modifiers, unsigned key) {
+            if (layout != polish) return translate_key(layout, modifiers, key);
+            const bool altgr_shift_s =
+                modifiers == (kCtrlModifier | kAltModifier | kShiftModifier) && key == 'S';
+            return altgr_shift_s ? KeyOutput{u"\u015A", false} : KeyOutput{};
+        };
+        const auto screen_tip = [&app] { return tooltip_of(app, app.screen_button); };
+        const auto settles_to = [&](const std::wstring& tip) {
+            if (!language_changed) return pump_until(app, [&] { return screen_tip() == tip; });
+            SendMessageW(app.controls.get(), WM_INPUTLANGCHANGE, 0,
+                         reinterpret_cast<LPARAM>(layouts.back()));
+            return screen_tip() == tip;
+        };
+
+        layouts.push_back(polish);
+        EXPECT_TRUE(
+            settles_to(L"Move the grid to the next screen (Ctrl+Alt+Shift+S types a "
+                       L"character on this keyboard)"))
+            << screen_tip();
+        EXPECT_TRUE(free_to_register(kCtrlAltShift, 'S'));
+        EXPECT_FALSE(free_to_register(kCtrlAltShift, 'G'));
+        EXPECT_FALSE(free_to_register(kCtrlAltShift, 'D'));
+        EXPECT_EQ(tooltip_of(app, app.toggle_button),
+                  L"Hide the grid (Ctrl+Alt+Shift+G)" KEYPAD_LINE);
+
+        layouts = installed;
+        EXPECT_TRUE(settles_to(L"Move the grid to the next screen (Ctrl+Alt+Shift+S)"))
+            << screen_tip();
+        EXPECT_FALSE(free_to_register(kCtrlAltShift, 'S'));
+        EXPECT_FALSE(free_to_register(kCtrlAltShift, 'G'));
     }
 }
 
@@ -270,10 +345,14 @@ TEST(Shortcuts, TheKeypadsShortcutTogglesItAndSavesIt) {
     press_keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
     ASSERT_TRUE(pump_until(app, [&app] { return optional_setting_truth(app.config, kKeypadKey); }));
     EXPECT_NE(folder.read("config.json").find("\"subcells\": true"), std::string::npos);
+    EXPECT_EQ(tooltip_of(app, app.toggle_button),
+              L"Hide the grid (Ctrl+Alt+Shift+G)\r\n"
+              L"Make the highlighted cell whole again (Ctrl+Alt+Shift+D)");
     press_keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
     ASSERT_TRUE(
         pump_until(app, [&app] { return !optional_setting_truth(app.config, kKeypadKey); }));
     EXPECT_NE(folder.read("config.json").find("\"subcells\": false"), std::string::npos);
+    EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Hide the grid (Ctrl+Alt+Shift+G)" KEYPAD_LINE);
 }
 
 TEST(Shortcuts, AShortcutPressesItsButton) {
@@ -286,12 +365,12 @@ TEST(Shortcuts, AShortcutPressesItsButton) {
     EXPECT_TRUE(pump_until(app, [&app] { return !app.grid_visible; }));
     EXPECT_FALSE(IsWindowVisible(app.root.get()));
     EXPECT_EQ(window_title(app.toggle_button), L"Show Grid");
-    EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Show the grid (Ctrl+Alt+Shift+G)");
+    EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Show the grid (Ctrl+Alt+Shift+G)" KEYPAD_LINE);
     EXPECT_EQ(folder.read("config.json"), first_start_file);  // nothing saved
     post_shortcut(app, app.toggle_button);
     EXPECT_TRUE(pump_until(app, [&app] { return app.grid_visible; }));
     EXPECT_TRUE(IsWindowVisible(app.root.get()));
-    EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Hide the grid (Ctrl+Alt+Shift+G)");
+    EXPECT_EQ(tooltip_of(app, app.toggle_button), L"Hide the grid (Ctrl+Alt+Shift+G)" KEYPAD_LINE);
 
     post_shortcut(app, app.screen_button);
     EXPECT_TRUE(pump_until(app, [&app] { return app.current_monitor_index == 1; }));
@@ -406,7 +485,7 @@ TEST(KeyboardLayouts, WhatTheInstalledLayoutTypesUnderWine) {
         {"Shift+Enter", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(typed_on_installed_layouts(*parse_shortcut(c.shortcut)), c.types_character)
+        EXPECT_EQ(typed_on_layouts(*parse_shortcut(c.shortcut), layouts), c.types_character)
             << c.shortcut;
     }
 }

@@ -33,4 +33,14 @@ std::string button_tooltip(std::string_view action, const ShortcutState& shortcu
     return tip;
 }
 
+std::string grid_button_tooltip(bool grid_visible, const ShortcutState& grid_shortcut,
+                                bool keypad_on, const ShortcutState& keypad_shortcut) {
+    std::string tip = button_tooltip(toggle_button_tip(grid_visible), grid_shortcut);
+    if (keypad_shortcut.status != ShortcutState::Status::off) {
+        // A line of its own: the tooltip breaks lines only there.
+        tip += "\r\n" + button_tooltip(keypad_on ? kWholeCellTip : kDivideCellTip, keypad_shortcut);
+    }
+    return tip;
+}
+
 }  // namespace tavrix

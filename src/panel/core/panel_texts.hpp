@@ -23,6 +23,9 @@ inline constexpr std::string_view kChangeColourTip = "Choose the colour of the g
 inline constexpr std::string_view kScreenTip = "Move the grid to the next screen";
 inline constexpr std::string_view kAboutTip = "What Tavrix is for, and who made it";
 inline constexpr std::string_view kExitTip = "End Tavrix";
+// What the keypad's shortcut does, in the Hide Grid / Show Grid button's tooltip.
+inline constexpr std::string_view kDivideCellTip = "Divide the highlighted cell into nine";
+inline constexpr std::string_view kWholeCellTip = "Make the highlighted cell whole again";
 
 inline constexpr std::string_view kColourDialogTitle = "Choose grid colour";
 inline constexpr std::string_view kAboutTitle = "About Tavrix";
@@ -42,5 +45,10 @@ std::string monitor_button_text(std::size_t monitor_index);
 // A button's tooltip: what it does, then its shortcut in brackets, or why that does not work;
 // no brackets when the shortcut is off.
 std::string button_tooltip(std::string_view action, const ShortcutState& shortcut = {});
+
+// The Hide Grid / Show Grid button's tooltip: its own line, then one for the keypad's shortcut,
+// which has no button (what a press does now, with the keypad on or off), unless that is off.
+std::string grid_button_tooltip(bool grid_visible, const ShortcutState& grid_shortcut,
+                                bool keypad_on, const ShortcutState& keypad_shortcut);
 
 }  // namespace tavrix

@@ -30,7 +30,8 @@ bool shortcut_types_character(const Shortcut& shortcut, std::size_t layout_count
 std::vector<ShortcutState> settle_shortcuts(
     const std::vector<std::optional<Shortcut>>& wanted,
     const std::function<bool(const Shortcut&)>& types_character,
-    const std::function<bool(std::size_t index, const Shortcut&)>& take) {
+    const std::function<bool(std::size_t index, const Shortcut&)>& take,
+    const std::vector<ShortcutState>& before) {
     using Status = ShortcutState::Status;
     std::vector<ShortcutState> states;
     for (std::size_t index = 0; index < wanted.size(); ++index) {
@@ -43,12 +44,14 @@ std::vector<ShortcutState> settle_shortcuts(
             std::any_of(states.begin(), states.end(), [&shortcut](const ShortcutState& earlier) {
                 return earlier.status == Status::working && earlier.shortcut == shortcut;
             });
+        const bool worked = index < before.size() && before[index].status == Status::working &&
+                            before[index].shortcut == shortcut;
         Status status = Status::working;
         if (types_character(shortcut)) {
             status = Status::types_character;
         } else if (held_already) {
             status = Status::repeated;
-        } else if (!take(index, shortcut)) {
+        } else if (!worked && !take(index, shortcut)) {
             status = Status::taken;
         }
         states.push_back(ShortcutState{status, shortcut});

@@ -37,9 +37,13 @@ bool shortcut_types_character(const Shortcut& shortcut, std::size_t layout_count
 // What becomes of each of `wanted` (nothing where the settings turn one off), in order: one that
 // `types_character` is never asked for; one equal to an earlier working one is left to that
 // one; the others are asked for through `take(index, shortcut)`, true when the system gave it.
+// Settled again (after the keyboard layouts changed), with `before` what the last settling
+// gave: one that works and may go on working keeps working without being asked for again; the
+// caller lets go of each that worked before and does not now.
 std::vector<ShortcutState> settle_shortcuts(
     const std::vector<std::optional<Shortcut>>& wanted,
     const std::function<bool(const Shortcut&)>& types_character,
-    const std::function<bool(std::size_t index, const Shortcut&)>& take);
+    const std::function<bool(std::size_t index, const Shortcut&)>& take,
+    const std::vector<ShortcutState>& before = {});
 
 }  // namespace tavrix
