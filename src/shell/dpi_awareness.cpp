@@ -77,6 +77,27 @@ const DpiAwareMetrics& DpiAwareMetrics::of_this_system() {
     return metrics;
 }
 
+const NonClientDpiScaling& NonClientDpiScaling::of_this_system() {
+    static const NonClientDpiScaling calls = [] {
+        const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        return NonClientDpiScaling{
+            find_function<ThreadContextFunction>(user32, "GetThreadDpiAwarenessContext"),
+            find_function<ContextsEqualFunction>(user32, "AreDpiAwarenessContextsEqual"),
+            find_function<EnableFunction>(user32, "EnableNonClientDpiScaling")};
+    }();
+    return calls;
+}
+
+bool scale_frame_with_dpi(HWND window, const NonClientDpiScaling& calls) {
+    if (calls.thread_context == nullptr || calls.contexts_equal == nullptr ||
+        calls.enable == nullptr ||
+        !calls.contexts_equal(calls.thread_context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
+        return false;
+    }
+    calls.enable(window);
+    return true;
+}
+
 RECT window_rect_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi,
                             const DpiAwareMetrics& metrics) {
     RECT frame{0, 0, client.cx, client.cy};

@@ -1,5 +1,6 @@
-// Process-wide DPI awareness, asked for once at start, the DPI a window is shown at, and sizes
-// of the system's own parts (frames, icons) at a given DPI.
+// Process-wide DPI awareness, asked for once at start, the DPI a window is shown at, a frame
+// scaled with it where the system needs to be asked, and sizes of the system's own parts
+// (frames, icons) at a given DPI.
 #pragma once
 
 #include <windows.h>
@@ -37,6 +38,27 @@ struct DpiAwareMetrics {
 
     static const DpiAwareMetrics& of_this_system();
 };
+
+// user32's calls that scale a window's frame with its DPI under the first version of per-monitor
+// awareness (Windows 10 1607, where the second is not known yet, and the manifest's fallback
+// applies); nullptr where the system has none.
+struct NonClientDpiScaling {
+    using ThreadContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)();
+    using ContextsEqualFunction = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+    using EnableFunction = BOOL(WINAPI*)(HWND);
+
+    ThreadContextFunction thread_context = nullptr;
+    ContextsEqualFunction contexts_equal = nullptr;
+    EnableFunction enable = nullptr;
+
+    static const NonClientDpiScaling& of_this_system();
+};
+
+// For WM_NCCREATE: where the thread runs per-monitor aware in the first version, asks the system
+// to scale the window's frame and caption with its DPI (the second version does so by itself).
+// True when it asked.
+bool scale_frame_with_dpi(HWND window,
+                          const NonClientDpiScaling& calls = NonClientDpiScaling::of_this_system());
 
 // The outer rectangle of a window of `style` and `ex_style` (no menu) whose client area is
 // `client` at (0, 0), with the frame the system draws at `dpi`. Without the DPI-aware form the

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "shell/dpi_awareness.hpp"
 #include "shell/plausible_address.hpp"
 #include "shell/system_messages.hpp"
 
@@ -64,6 +65,8 @@ LRESULT CALLBACK forward_to_owner(HWND window, UINT message, WPARAM wparam, LPAR
     // Another program's WM_DESTROY, WM_NCDESTROY or word of a move or menu loop: the window
     // stays, and no loop is taken to run.
     if (forged_by_another_thread(message)) return 0;
+    // On Windows 10 1607 the frame is scaled with the window's DPI only when asked here.
+    if (message == WM_NCCREATE) scale_frame_with_dpi(window);
     Owner* owner = window_owner<Owner>(window, message, lparam);
     return owner ? (owner->*Handler)(window, message, wparam, lparam)
                  : DefWindowProcW(window, message, wparam, lparam);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "panel/core/panel_layout.hpp"
 #include "test_support.hpp"
 
@@ -107,6 +109,55 @@ TEST(DpiAwareness, LengthsScaleAsTheSystemScalesThem) {
                 << length << " at " << dpi;
         }
     }
+}
+
+// Stand-ins for user32's calls: the thread's awareness, and the windows whose frame was asked to
+// be scaled.
+DPI_AWARENESS_CONTEXT thread_awareness = nullptr;
+std::vector<HWND> frames_scaled;
+DPI_AWARENESS_CONTEXT WINAPI stand_in_thread_context() { return thread_awareness; }
+BOOL WINAPI stand_in_contexts_equal(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) {
+    return a == b;
+}
+BOOL WINAPI stand_in_enable(HWND window) {
+    frames_scaled.push_back(window);
+    return TRUE;
+}
+
+// Only under the first version of per-monitor awareness (Windows 10 1607) does the frame need
+// the call; the second scales it by itself, the others do not scale it at all.
+TEST(DpiAwareness, AsksForTheFrameToBeScaledOnlyUnderTheFirstPerMonitorAwareness) {
+    const NonClientDpiScaling calls{stand_in_thread_context, stand_in_contexts_equal,
+                                    stand_in_enable};
+    const HWND window = reinterpret_cast<HWND>(0x1234);
+    const struct {
+        const char* what;
+        DPI_AWARENESS_CONTEXT awareness;
+        bool asks;
+    } cases[] = {
+        {"per monitor, first version", DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, true},
+        {"per monitor, second version", DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, false},
+        {"system-wide", DPI_AWARENESS_CONTEXT_SYSTEM_AWARE, false},
+        {"unaware", DPI_AWARENESS_CONTEXT_UNAWARE, false},
+    };
+    for (const auto& c : cases) {
+        thread_awareness = c.awareness;
+        frames_scaled.clear();
+        EXPECT_EQ(scale_frame_with_dpi(window, calls), c.asks) << c.what;
+        EXPECT_EQ(frames_scaled, c.asks ? std::vector<HWND>{window} : std::vector<HWND>{})
+            << c.what;
+    }
+    // Before Windows 10 1607 none of the calls exists; without any one of them nothing is asked.
+    thread_awareness = DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE;
+    frames_scaled.clear();
+    for (const NonClientDpiScaling& missing :
+         {NonClientDpiScaling{},
+          NonClientDpiScaling{nullptr, stand_in_contexts_equal, stand_in_enable},
+          NonClientDpiScaling{stand_in_thread_context, nullptr, stand_in_enable},
+          NonClientDpiScaling{stand_in_thread_context, stand_in_contexts_equal, nullptr}}) {
+        EXPECT_FALSE(scale_frame_with_dpi(window, missing));
+    }
+    EXPECT_TRUE(frames_scaled.empty());
 }
 
 TEST(DpiAwareness, PrimaryMonitorDpiIsKnown) {
