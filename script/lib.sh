@@ -148,6 +148,21 @@ stop_virtual_display() {
     TAVRIX_WM_PID= TAVRIX_XVFB_PID=
 }
 
+# ctest_log_counts LOG: "PASSED FAILED SKIPPED" over the tests of one ctest run, read from its
+# --output-log; false when it ran none. ctest's summary ("75% tests passed, 1 tests failed out
+# of 4") counts a skipped test as passed; it lists the skipped and the disabled among the
+# tests that did not run ("  2 - name (Skipped)", "(Disabled)"), and a disabled one in no
+# total.
+ctest_log_counts() {
+    local summary skipped disabled
+    summary=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1" | tail -n 1)
+    [ -n "$summary" ] || return 1
+    skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1" || true)
+    disabled=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Disabled\)$' "$1" || true)
+    set -- $summary
+    echo "$(($2 - $1 - skipped)) $1 $((skipped + disabled))"
+}
+
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }
 
