@@ -135,16 +135,9 @@ void time_still_sample(ScreenGridOverlay& app, int width, int height) {
     app._track_mouse();
     SetCursorPos(width / 2 + 3, height / 2);
     app._track_mouse();
-    app.scheduler().clear();
     POINT pointer{};
     std::vector<Figure> figures{
-        {"still_sample",
-         20,
-         [&] {
-             app._track_mouse();
-             app.scheduler().clear();  // the next sample it arms: one pending, as in the program
-         },
-         {}},
+        {"still_sample", 20, [&] { app._track_mouse(); }, {}},
         {"# pointer_read", 20, [&] { GetCursorPos(&pointer); }, {}},
     };
     take_in_rounds(300, figures);

@@ -1,4 +1,6 @@
-// Sampling the pointer every 50 ms and moving the highlight with it.
+// Sampling the pointer every 50 ms while the grid can be seen (ScreenGridOverlay::watching),
+// and moving the highlight with it. A sample asks the system for the pointer's position alone:
+// the overlay's origin is kept as its last move left it.
 #include "shell/core/settings.hpp"
 #include "shell/screen_grid_overlay.hpp"
 
@@ -8,10 +10,8 @@ std::optional<Point> ScreenGridOverlay::_get_pointer_position() const {
     if (!grid_visible || !root || !canvas) return std::nullopt;
     POINT pointer{};
     if (!GetCursorPos(&pointer)) return std::nullopt;
-    POINT origin{0, 0};
-    ClientToScreen(root.get(), &origin);
-    return pointer_on_canvas(pointer.x, pointer.y, origin.x, origin.y, canvas->width(),
-                             canvas->height());
+    return pointer_on_canvas(pointer.x, pointer.y, overlay_origin_.x, overlay_origin_.y,
+                             canvas->width(), canvas->height());
 }
 
 void ScreenGridOverlay::_track_mouse() {
@@ -27,7 +27,6 @@ void ScreenGridOverlay::_track_mouse() {
         if (grid_visible) _draw_grid();
     }
     look_at_foreground();
-    schedule(kPointerSampleMs, [this] { _track_mouse(); });
 }
 
 std::optional<int> ScreenGridOverlay::ninth_to_highlight(std::optional<grid::Cell> cell,

@@ -6,15 +6,17 @@
 // taskbar, Alt+Tab, a slide show starting), told by the system or seen by the pointer sampler,
 // a new taskbar (the shell restarted), and a slow check once a second, which catches windows
 // that put themselves on top without taking the foreground. Each acts only while the grid is
-// shown and kept on top.
+// shown and kept on top, and none while nobody can see the grid (the session locked, the
+// display off: ScreenGridOverlay::watching).
 //
 // Not every system tells of a change of the foreground window that another program made (Wine
-// 8 does not). So the slow check also compares the foreground window with the one it saw last,
-// and while another program's topmost window lies on the grid's monitor, where it can come
-// above the grid when it is brought forward (a taskbar, clicked), the pointer sampler compares
-// it at every sample as well: a switch that comes and goes between two checks is seen. Under
-// Wine each comparison is a call to its server, and twenty a second made the program's idle
-// CPU measurably higher.
+// 8 does not). Until the system's foreground hook has told of one, the slow check also compares
+// the foreground window with the one it saw last, and while another program's topmost window
+// lies on the grid's monitor, where it can come above the grid when it is brought forward (a
+// taskbar, clicked), the pointer sampler compares it at every sample as well: a switch that
+// comes and goes between two checks is seen. Under Wine each comparison is a call to its
+// server, and twenty a second made the program's idle CPU measurably higher. Once the hook has
+// told of a switch, the system tells of every one, and its word alone is taken.
 #include <windows.h>
 // after windows.h, which they need
 #include <commctrl.h>
@@ -35,13 +37,6 @@ namespace {
 std::vector<std::pair<HWINEVENTHOOK, ScreenGridOverlay*>>& hook_owners() {
     static std::vector<std::pair<HWINEVENTHOOK, ScreenGridOverlay*>> owners;
     return owners;
-}
-
-void CALLBACK on_foreground_event(HWINEVENTHOOK hook, DWORD, HWND window, LONG, LONG, DWORD,
-                                  DWORD) {
-    for (const auto& [owner_hook, owner] : hook_owners()) {
-        if (owner_hook == hook) owner->on_foreground_change(window);
-    }
 }
 
 // The topmost windows, in the system's stacking order, as far as the first one that is not.
@@ -112,14 +107,13 @@ void ScreenGridOverlay::watch_stacking() {
         dwm_attribute_ = get_attribute;
     }
     foreground_hook_.reset(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND,
-                                           nullptr, on_foreground_event, 0, 0,
+                                           nullptr, &ScreenGridOverlay::on_foreground_event, 0, 0,
                                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
     if (foreground_hook_) hook_owners().emplace_back(foreground_hook_.get(), this);
     taskbar_created_message_ = RegisterWindowMessageW(L"TaskbarCreated");
     // Run as administrator, the program would not be told otherwise: the shell that sends
     // the message runs without elevation.
     ChangeWindowMessageFilterEx(root.get(), taskbar_created_message_, MSGFLT_ALLOW, nullptr);
-    SetTimer(root.get(), kStackingCheckTimer, static_cast<UINT>(kStackingCheckMs), nullptr);
 }
 
 void ScreenGridOverlay::unwatch_stacking() {
@@ -138,15 +132,26 @@ void ScreenGridOverlay::on_foreground_change(HWND foreground) {
     if (note_foreground(foreground)) on_stacking_change();
 }
 
+void CALLBACK ScreenGridOverlay::on_foreground_event(HWINEVENTHOOK hook, DWORD, HWND window, LONG,
+                                                     LONG, DWORD, DWORD) {
+    for (const auto& [owner_hook, owner] : hook_owners()) {
+        if (owner_hook != hook) continue;
+        owner->foreground_told_ = true;  // the hook skips the program's own windows
+        owner->on_foreground_change(window);
+    }
+}
+
 void ScreenGridOverlay::look_at_foreground() {
-    if (!grid_visible || !others_topmost_on_monitor_) return;
-    on_foreground_change(GetForegroundWindow());
+    if (foreground_told_ || !grid_visible || !others_topmost_on_monitor_) return;
+    on_foreground_change(foreground_window());
 }
 
 void ScreenGridOverlay::on_stacking_change() {
     // A window put on top while the foreground changes is put back under the new foreground
     // window as the switch completes: look a moment later.
-    if (root) SetTimer(root.get(), kStackingSoonTimer, static_cast<UINT>(kStackingSoonMs), nullptr);
+    if (watching_) {
+        SetTimer(root.get(), kStackingSoonTimer, static_cast<UINT>(kStackingSoonMs), nullptr);
+    }
 }
 
 std::optional<std::vector<WindowAbove>> ScreenGridOverlay::look_at_topmost_windows() {
@@ -162,7 +167,7 @@ std::optional<std::vector<WindowAbove>> ScreenGridOverlay::look_at_topmost_windo
 
 void ScreenGridOverlay::check_stacking() {
     if (!root || !grid_visible || !setting_truth(config, "always_on_top")) return;
-    note_foreground(GetForegroundWindow());
+    if (!foreground_told_) note_foreground(foreground_window());
     const std::optional<std::vector<WindowAbove>> covering = look_at_topmost_windows();
     if (!covering || !cover_watch_.act(*covering, tick_clock())) return;
     put_overlay_on_top();

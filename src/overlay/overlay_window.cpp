@@ -78,7 +78,8 @@ void ScreenGridOverlay::refresh_monitors() {
 void ScreenGridOverlay::on_overlay_moved() {
     // Not only the program moves the overlay: a window manager may refit it after the program
     // placed it (Wine's, for a window that covers a whole monitor), another program may move it.
-    if (root) SetTimer(root.get(), kPlacementCheckTimer, kPlacementCheckMs, nullptr);
+    // Nobody sees a hidden grid: showing it again places it.
+    if (watching_) SetTimer(root.get(), kPlacementCheckTimer, kPlacementCheckMs, nullptr);
 }
 
 bool ScreenGridOverlay::on_its_monitor() const {
@@ -148,6 +149,7 @@ void ScreenGridOverlay::_show_overlay() {
     if (closed()) return;
     _enable_clickthrough();
     _draw_grid();
+    if (update_watching()) _track_mouse();
 }
 
 void ScreenGridOverlay::_hide_overlay() {
@@ -157,6 +159,7 @@ void ScreenGridOverlay::_hide_overlay() {
     last_pointer_position.reset();
     if (canvas) canvas->delete_all();
     if (root) ShowWindow(root.get(), SW_HIDE);
+    update_watching();  // nothing more until it is shown again
 }
 
 }  // namespace tavrix

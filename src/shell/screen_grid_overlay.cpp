@@ -1,8 +1,12 @@
 // Start-up, the event loop with its scheduled callbacks, and shutdown.
 #include "shell/screen_grid_overlay.hpp"
 
+#include <windowsx.h>
+
 #include "panel/core/panel_texts.hpp"
+#include "shell/coalescable_timer.hpp"
 #include "shell/core/hex_color.hpp"
+#include "shell/core/settings.hpp"
 #include "shell/dpi_awareness.hpp"
 #include "shell/resource_files.hpp"
 #include "shell/settings_file_calls.hpp"
@@ -66,6 +70,11 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     // From here on, a change of the overlay's size or position redraws the grid and its close
     // request ends the program (on_overlay_message).
 
+    // The program rests while the session is locked or disconnected and while the display is
+    // off (on_session_change).
+    session_notifications_.emplace(root.get());
+    display_notification_ = register_display_state_notification(root.get());
+
     // Both windows appear now; the overlay never takes the focus from the control window.
     ShowWindow(root.get(), SW_SHOWNOACTIVATE);
     ShowWindow(controls.get(), SW_SHOW);
@@ -74,7 +83,7 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
 
     schedule(100, [this] { _draw_grid(); });
     schedule(100, [this] { _enable_clickthrough(); });
-    schedule(kPointerSampleMs, [this] { _track_mouse(); });
+    update_watching();  // the first pointer sample 50 ms from now
 }
 
 ScreenGridOverlay::~ScreenGridOverlay() {
@@ -174,6 +183,33 @@ void ScreenGridOverlay::run_due_callbacks() {
     if (!running_callbacks_) arm_scheduler_timer();
 }
 
+bool ScreenGridOverlay::update_watching() {
+    const bool watch = root && grid_visible && session_.seen();
+    if (watch == watching_) return false;
+    watching_ = watch;
+    if (!watch) {
+        for (const UINT_PTR timer :
+             {kPointerSampleTimer, kStackingCheckTimer, kStackingSoonTimer, kPlacementCheckTimer}) {
+            KillTimer(root.get(), timer);
+        }
+        return false;
+    }
+    set_coalescable_timer(root.get(), kPointerSampleTimer, kPointerSampleMs,
+                          kPointerSampleToleranceMs);
+    if (setting_truth(config, "always_on_top")) {
+        SetTimer(root.get(), kStackingCheckTimer, static_cast<UINT>(kStackingCheckMs), nullptr);
+    }
+    return true;
+}
+
+void ScreenGridOverlay::on_session_change() {
+    if (!update_watching()) return;
+    // What came over the grid or moved it meanwhile, and where the pointer went.
+    check_placement();
+    check_stacking();
+    _track_mouse();
+}
+
 void ScreenGridOverlay::save_settings(std::string_view changed_key) {
     settings_file_.note_change(changed_key);
     save_retry_.save();
@@ -196,6 +232,10 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_TIMER:
             if (wparam == kSchedulerTimer) {
                 run_due_callbacks();
+                return 0;
+            }
+            if (wparam == kPointerSampleTimer) {
+                _track_mouse();
                 return 0;
             }
             if (wparam == kDisplaySettledTimer) {
@@ -226,11 +266,25 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
                 ValidateRect(window, nullptr);
             }
             return 0;
-        case WM_SIZE:
         case WM_MOVE:
+            overlay_origin_ = POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            [[fallthrough]];
+        case WM_SIZE:
             if (canvas) _redraw();
             on_overlay_moved();
             return 0;
+        case WM_WTSSESSION_CHANGE:
+            session_.session_changed(static_cast<unsigned>(wparam));
+            on_session_change();
+            return 0;
+        case WM_POWERBROADCAST:
+            if (wparam == PBT_POWERSETTINGCHANGE) {
+                if (const std::optional<DWORD> state = display_state_told(lparam)) {
+                    session_.display_changed(*state);
+                    on_session_change();
+                }
+            }
+            return TRUE;
         case WM_DPICHANGED:
             // The overlay keeps covering its monitor exactly; only the fonts change size.
             if (canvas) _redraw();
@@ -242,6 +296,8 @@ LRESULT ScreenGridOverlay::on_overlay_message(HWND window, UINT message, WPARAM 
         case WM_DESTROY:
             RemovePropW(window, kNonRudeWindowProperty);
             unwatch_stacking();
+            session_notifications_.reset();
+            display_notification_.reset();
             scheduler_.clear();
             canvas.reset();
             if (controls) controls.reset();  // the control window goes with the overlay

@@ -41,11 +41,13 @@
 #include "shell/core/json.hpp"
 #include "shell/core/program_colors.hpp"
 #include "shell/core/save_retry.hpp"
+#include "shell/core/session_state.hpp"
 #include "shell/core/settings_file.hpp"
 #include "shell/dpi_awareness.hpp"
 #include "shell/file_replace.hpp"
 #include "shell/pixel_buffer.hpp"
 #include "shell/resource_files.hpp"
+#include "shell/session_notifications.hpp"
 #include "shell/system_messages.hpp"
 #include "shell/tick_clock.hpp"
 #include "shell/win32_handles.hpp"
@@ -60,8 +62,11 @@ inline constexpr std::wstring_view kWindowTitle = L"Tavrix";
 inline constexpr LONG_PTR kClickThroughStyles =
     WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
 
-// The pointer is sampled this often, from 50 ms after start.
-inline constexpr int kPointerSampleMs = 50;
+// The pointer is sampled this often, from 50 ms after start, while the grid can be seen; the
+// system may let a sample come this much later, to wake the processor for it together with
+// other work.
+inline constexpr UINT kPointerSampleMs = 50;
+inline constexpr ULONG kPointerSampleToleranceMs = 5;
 
 // Timers of the overlay window.
 inline constexpr UINT_PTR kSchedulerTimer = 1;       // the next scheduled callback is due
@@ -71,6 +76,7 @@ inline constexpr UINT_PTR kPlacementCheckTimer = 3;  // the overlay was moved a 
 inline constexpr UINT kPlacementCheckMs = 250;
 inline constexpr UINT_PTR kStackingCheckTimer = 4;  // the slow look at what lies above the overlay
 inline constexpr UINT_PTR kStackingSoonTimer = 5;   // the foreground changed a moment ago
+inline constexpr UINT_PTR kPointerSampleTimer = 6;  // repeating, while the grid can be seen
 
 // The window property that tells Windows a window is not a full-screen program.
 inline constexpr const wchar_t* kNonRudeWindowProperty = L"NonRudeHWND";
@@ -107,6 +113,17 @@ public:
 
     // One-shot callback after `delay_ms` on the event loop.
     void schedule(int delay_ms, std::function<void()> callback);
+
+    // Whether anything runs on a timer: the pointer sampler and the looks at the stacking and
+    // the placement run only while the grid is shown and can be seen (the session neither
+    // locked nor disconnected, the display on); otherwise the program waits for messages
+    // alone.
+    bool watching() const { return watching_; }
+    // Starts or stops them after one of those has changed; true when they have just started.
+    bool update_watching();
+    // The session or the display changed: once the grid can be seen again, its placement and
+    // the stacking are looked at and the pointer sampled at once.
+    void on_session_change();
 
     // Application shell.
     void _close_app();
@@ -147,6 +164,11 @@ public:
     // programs, which is noted (true) and looked at a moment later (on_foreground_change).
     bool note_foreground(HWND foreground);
     void on_foreground_change(HWND foreground);
+    // The foreground hook's callback, as the system calls it: another program's window came to
+    // the foreground. From then on the system's word alone is taken (see overlay_stacking.cpp).
+    static void CALLBACK on_foreground_event(HWINEVENTHOOK hook, DWORD event, HWND window,
+                                             LONG object, LONG child, DWORD thread, DWORD time);
+    HWINEVENTHOOK foreground_hook() const { return foreground_hook_.get(); }
     // The pointer sampler's look at the foreground window (see overlay_stacking.cpp).
     void look_at_foreground();
     void on_stacking_change();
@@ -225,6 +247,9 @@ public:
     // or removed while the program runs), settles them again and says so in the tooltips.
     // Called by the slow stacking check and when the input language changes.
     void check_keyboard_layouts();
+    // Asks the system for the foreground window: GetForegroundWindow unless a test puts a
+    // stand-in here.
+    std::function<HWND()> foreground_window = &GetForegroundWindow;
 
     // Puts a save's new file in place of config.json: `replace_file` unless a test puts a
     // stand-in here.
@@ -249,6 +274,13 @@ private:
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;
     bool running_callbacks_ = false;  // the timer is armed once they have run
+    bool watching_ = false;
+    SessionState session_;
+    // Told to the overlay window, from just before the windows appear until it goes.
+    std::optional<SessionNotifications> session_notifications_;
+    PowerSettingNotification display_notification_;
+    // The overlay's top-left corner on the screen, as its last move put it.
+    POINT overlay_origin_{};
     SaveRetry save_retry_;
     BrushHandle control_background_;
     // The program's icon (none without favicon.ico): the icon of every window class below,
@@ -290,6 +322,7 @@ private:
     Backoff placement_backoff_;
     WinEventHook foreground_hook_;
     HWND last_foreground_ = nullptr;
+    bool foreground_told_ = false;  // the foreground hook has told of another program's switch
     bool others_topmost_on_monitor_ = false;  // as the last look at the stacking found
     UINT taskbar_created_message_ = 0;
     LibraryHandle dwmapi_;

@@ -155,7 +155,7 @@ TEST(Controller, MessagesOnlyTheSystemSendsAreNotTakenFromAnotherProgram) {
         EXPECT_EQ(app.controls.get(), controls);
         EXPECT_NE(app.toggle_button, nullptr);
         EXPECT_TRUE(app.canvas);
-        EXPECT_GT(app.scheduler().pending(), 0u);  // the pointer sampler
+        EXPECT_TRUE(testing::pump_samples(app, 1));  // the pointer sampler
         EXPECT_FALSE(testing::free_to_register(MOD_CONTROL | MOD_ALT | MOD_SHIFT, 'G'));
         EXPECT_EQ(asked.cx, 1);
         EXPECT_EQ(asked.cy, 1);

@@ -51,12 +51,16 @@ TEST(Overlay, HidingWithdrawsTheWindowAndForgetsTheHighlight) {
     EXPECT_FALSE(app.last_pointer_position);
     EXPECT_TRUE(app.canvas->items().empty());
 
-    // While hidden, nothing is highlighted and nothing drawn, wherever the pointer goes.
+    // While hidden, nothing is highlighted and nothing drawn, wherever the pointer goes:
+    // nothing samples it.
+    EXPECT_FALSE(app.watching());
+    EXPECT_EQ(testing::kill_timers(app.root.get()), std::vector<UINT_PTR>{});
     SetCursorPos(monitor.left + 100, monitor.top + 100);
-    ASSERT_TRUE(testing::pump_samples(app, 2));
+    testing::handle_waiting_messages(app);
     SetCursorPos(monitor.left + 300, monitor.top + 300);
-    ASSERT_TRUE(testing::pump_samples(app, 2));
+    testing::handle_waiting_messages(app);
     EXPECT_FALSE(app.hovered_cell);
+    EXPECT_FALSE(app.last_pointer_position);
     EXPECT_TRUE(app.canvas->items().empty());
 }
 
@@ -248,7 +252,7 @@ TEST(PointerTracking, SamplesFollowThePointerAndKeepGoing) {
 
     SetCursorPos(monitor.left + monitor.width - 1, monitor.top + monitor.height - 1);
     EXPECT_TRUE(pump_until(app, [&app] { return app.hovered_cell == grid::Cell{6, 9}; }));
-    EXPECT_EQ(app.scheduler().pending(), 1u);  // the next sample is always armed
+    EXPECT_TRUE(testing::pump_samples(app, 2));  // and on it goes
 }
 
 TEST(Overlay, GoesBackOntoItsMonitorWhenSomethingElseMovedIt) {

@@ -216,6 +216,70 @@ TEST(Stacking, ASwitchSeenOnlyByTheSlowCheckIsAnswered) {
     EXPECT_TRUE(above(app.root.get(), strip));
 }
 
+// Once the system's foreground hook has told of another program's switch, the foreground window
+// is no longer compared, neither at every pointer sample (while another program's topmost
+// window lies on the grid's monitor) nor by the slow check: the hook's word alone answers a
+// switch, here one that a strip held off for raising itself comes with.
+TEST(Stacking, OnceTheSystemHasToldOfASwitchOnlyItsWordIsTaken) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    int asked = 0;
+    app.foreground_window = [&asked] {
+        ++asked;
+        return GetForegroundWindow();
+    };
+    ASSERT_TRUE(testing::pump_past_start(app));
+    ASSERT_NE(app.foreground_hook(), nullptr);
+    TaskbarStandIn taskbar;
+    const HWND strip = taskbar.shown_while(app);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(pump_until(
+        app, [&] { return above(app.root.get(), strip); }, 3000));
+    asked = 0;
+    ASSERT_TRUE(testing::pump_samples(app, 3));
+    EXPECT_GE(asked, 3) << "each sample compares while nothing told of a switch";
+
+    const auto tell_foreground = [&app](HWND window) {
+        ScreenGridOverlay::on_foreground_event(app.foreground_hook(), EVENT_SYSTEM_FOREGROUND,
+                                               window, OBJID_WINDOW, CHILDID_SELF, 0, 0);
+    };
+    tell_foreground(GetDesktopWindow());
+    const auto raise_strip = [strip] {
+        SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    };
+    bool held_off = false;
+    for (int time = 0; time < 5 && !held_off; ++time) {
+        raise_strip();
+        app.check_stacking();
+        held_off = above(strip, app.root.get());
+    }
+    ASSERT_TRUE(held_off);
+    asked = 0;
+    ASSERT_TRUE(testing::pump_samples(app, 25));  // past a slow check
+    EXPECT_EQ(asked, 0);
+    tell_foreground(strip);  // the strip brought forward: a switch
+    raise_strip();
+    app.check_stacking();
+    EXPECT_TRUE(above(app.root.get(), strip));
+    EXPECT_EQ(asked, 0);
+}
+
+// While nobody can see the grid (here: the display is off), nothing looks at what lies above
+// it; as the display comes on again, the overlay goes back above what came over it meanwhile.
+TEST(Stacking, NoLookWhileTheDisplayIsOffAndOneAtOnceWhenItComesOn) {
+    AppFolder folder;
+    ScreenGridOverlay app(folder.paths());
+    ASSERT_TRUE(testing::pump_past_start(app));
+    testing::tell_power_setting(app.root.get(), GUID_CONSOLE_DISPLAY_STATE, 0);
+    TaskbarStandIn taskbar;
+    const HWND strip = taskbar.shown_while(app);
+    ASSERT_NE(strip, nullptr);
+    testing::handle_waiting_messages(app);
+    ASSERT_TRUE(above(strip, app.root.get()));
+    testing::tell_power_setting(app.root.get(), GUID_CONSOLE_DISPLAY_STATE, 1);
+    EXPECT_TRUE(above(app.root.get(), strip));
+}
+
 TEST(Stacking, TheProgramsOwnWindowsGoBackAboveTheOverlayInTheirOrder) {
     AppFolder folder;
     ScreenGridOverlay app(folder.paths());

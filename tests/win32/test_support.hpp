@@ -67,25 +67,6 @@ inline void pump_for(ScreenGridOverlay& app, int milliseconds) {
     }
 }
 
-// Lets the event loop run until the pointer has been sampled `samples` more times (false if
-// that takes longer than a few seconds). Each sample arms the next one, so while the sampler is
-// the only pending callback, its due time moves on with every sample.
-inline bool pump_samples(ScreenGridOverlay& app, int samples) {
-    const ULONGLONG end = GetTickCount64() + 3000;
-    std::optional<std::int64_t> seen = app.scheduler().next_due();
-    while (samples > 0) {
-        if (GetTickCount64() >= end || app.closed()) return false;
-        app.process_pending_events();
-        const std::optional<std::int64_t> due = app.scheduler().next_due();
-        if (app.scheduler().pending() == 1 && due != seen) {
-            if (seen) --samples;
-            seen = due;
-        }
-        Sleep(5);
-    }
-    return true;
-}
-
 // Lets the event loop run until `done()` holds (true) or `timeout_ms` has passed (false).
 template <typename Condition>
 bool pump_until(ScreenGridOverlay& app, Condition done, int timeout_ms = 3000) {
@@ -96,6 +77,70 @@ bool pump_until(ScreenGridOverlay& app, Condition done, int timeout_ms = 3000) {
         Sleep(5);
     }
     return true;
+}
+
+// Counts the pointer sampler's timer messages that this thread takes for `overlay` while it
+// lives, as the program's loop takes them.
+class SamplerTicks {
+public:
+    explicit SamplerTicks(HWND overlay)
+        : hook_(SetWindowsHookExW(WH_GETMESSAGE, &count, nullptr, GetCurrentThreadId())) {
+        overlay_ = overlay;
+        ticks_ = 0;
+    }
+    SamplerTicks(const SamplerTicks&) = delete;
+    SamplerTicks& operator=(const SamplerTicks&) = delete;
+
+    static int ticks() { return ticks_; }
+
+private:
+    static LRESULT CALLBACK count(int code, WPARAM removed, LPARAM message) {
+        const auto& taken = *reinterpret_cast<const MSG*>(message);
+        if (code == HC_ACTION && removed == PM_REMOVE && taken.message == WM_TIMER &&
+            taken.hwnd == overlay_ && taken.wParam == kPointerSampleTimer) {
+            ++ticks_;
+        }
+        return CallNextHookEx(nullptr, code, removed, message);
+    }
+
+    static inline HWND overlay_ = nullptr;
+    static inline int ticks_ = 0;
+    WindowsHook hook_;
+};
+
+// Lets the event loop run until the pointer sampler's timer has fired `samples` more times and
+// each of them has been handled (false if that takes longer than a few seconds).
+inline bool pump_samples(ScreenGridOverlay& app, int samples) {
+    const SamplerTicks ticks(app.root.get());
+    return pump_until(app, [samples] { return SamplerTicks::ticks() >= samples; });
+}
+
+// What the system sends a window registered for the session's changes as the session changes
+// (`change`: WTS_SESSION_LOCK, WTS_REMOTE_DISCONNECT...).
+inline void tell_session_change(HWND window, WPARAM change) {
+    SendMessageW(window, WM_WTSSESSION_CHANGE, change, 1);
+}
+
+// What the system sends a window registered for power setting `setting` as its value becomes
+// `value` (for GUID_CONSOLE_DISPLAY_STATE: 0 off, 1 on, 2 dimmed).
+inline void tell_power_setting(HWND window, const GUID& setting, DWORD value) {
+    alignas(
+        POWERBROADCAST_SETTING) unsigned char told[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)];
+    auto* header = reinterpret_cast<POWERBROADCAST_SETTING*>(told);
+    header->PowerSetting = setting;
+    header->DataLength = sizeof(value);
+    CopyMemory(header->Data, &value, sizeof(value));
+    SendMessageW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(told));
+}
+
+// Kills every timer of `window` with a small id (as the program numbers its timers) and
+// returns the ids of those that were set.
+inline std::vector<UINT_PTR> kill_timers(HWND window) {
+    std::vector<UINT_PTR> were_set;
+    for (UINT_PTR id = 1; id <= 32; ++id) {
+        if (KillTimer(window, id)) were_set.push_back(id);
+    }
+    return were_set;
 }
 
 // Lets every message that waits in the queue now be handled (and those they post): once it
