@@ -149,7 +149,7 @@ void ScreenGridOverlay::look_at_foreground() {
 void ScreenGridOverlay::on_stacking_change() {
     // A window put on top while the foreground changes is put back under the new foreground
     // window as the switch completes: look a moment later.
-    if (watching_) {
+    if (root && watching_) {
         SetTimer(root.get(), kStackingSoonTimer, static_cast<UINT>(kStackingSoonMs), nullptr);
     }
 }

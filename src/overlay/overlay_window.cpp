@@ -79,7 +79,7 @@ void ScreenGridOverlay::on_overlay_moved() {
     // Not only the program moves the overlay: a window manager may refit it after the program
     // placed it (Wine's, for a window that covers a whole monitor), another program may move it.
     // Nobody sees a hidden grid: showing it again places it.
-    if (watching_) SetTimer(root.get(), kPlacementCheckTimer, kPlacementCheckMs, nullptr);
+    if (root && watching_) SetTimer(root.get(), kPlacementCheckTimer, kPlacementCheckMs, nullptr);
 }
 
 bool ScreenGridOverlay::on_its_monitor() const {
