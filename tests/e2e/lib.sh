@@ -133,8 +133,9 @@ screen_pixel() {
 count_colour() {
     local hex
     hex=$(printf '#%02X%02X%02X' ${6//,/ })
-    /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "$hex" \
-        -fill white -opaque "$hex" -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
+    # The colour made transparent, the rest opaque: black counts as any other.
+    /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -transparent "$hex" \
+        -alpha extract -negate -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # count_dark FILE X Y WIDTH HEIGHT: how many pixels of that region are dark (text drawn in

@@ -9,6 +9,7 @@ backdrop=32,64,96
 line=0,255,156
 header=255,0,99
 highlight=255,214,10
+edge=0,0,0  # black stands out more than white from each of these colours
 key=1,2,3
 
 start_backdrop 204060
@@ -21,11 +22,12 @@ shot=$E2E_TMP/shot.png
 # highlight too if a resting pointer made one.
 wait_until 10 "screenshot $shot && [ \$(pixel $shot 200 550) = $line ]" || fail "no grid drawn"
 
-# Below the control window, every pixel is the other program, a line, a header or a label.
+# Below the control window, every pixel is the other program, a line, a header, a label or
+# their edge.
 region="0 200 1400 800"
 total=$((1400 * 800))
 drawn=0
-for colour in $backdrop $line $header; do
+for colour in $backdrop $line $header $edge; do
     drawn=$((drawn + $(count_colour "$shot" $region $colour)))
 done
 [ "$drawn" -eq "$total" ] || fail "$((total - drawn)) pixels are neither the program below nor the grid"
