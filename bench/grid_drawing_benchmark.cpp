@@ -1,6 +1,6 @@
 // What the overlay's drawing costs, against the floor of clearing a 32-bit buffer and copying it
 // to a window, at two monitor sizes, all in one run. One line per figure:
-//   NAME WIDTHxHEIGHT median_ms=M p10_ms=A p90_ms=B runs=N
+//   NAME WIDTHxHEIGHT [edge=on|off] median_ms=M p10_ms=A p90_ms=B runs=N
 //   floor             clearing a buffer and copying it to a real window of that size, in its
 //                     WM_PAINT as the program copies
 //   full_drawing      one whole drawing (the items worked out, composed from the prepared
@@ -9,6 +9,8 @@
 //   ninth_change      with the highlighted cell divided into ninths, the highlight moved to the
 //                     neighbouring ninth of the same cell, drawn and copied
 //   still_sample      one pointer sample that finds the pointer in the same cell
+// The drawings are timed with the contrast edge (edge=on, as the program draws by default) and
+// without it (edge=off), in the same rounds.
 // A line starting with "#" is a reference beside a figure: `pointer_read` is the system's own
 // pointer query, which a still sample has to make.
 //
@@ -42,6 +44,7 @@ constexpr Rgb kKey = TRANSPARENT_KEY;
 // before left).
 struct Figure {
     std::string name;
+    std::string label;  // after the size, such as "edge=on"; may be empty
     int runs_per_round;
     std::function<void()> run;
     std::vector<double> milliseconds;
@@ -68,15 +71,20 @@ void report(const Figure& figure, int width, int height) {
     const auto at = [&](double share) {
         return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
     };
-    std::printf("%s %dx%d median_ms=%.3f p10_ms=%.3f p90_ms=%.3f runs=%zu\n", figure.name.c_str(),
-                width, height, at(0.5), at(0.1), at(0.9), sorted.size());
+    std::printf("%s %dx%d%s%s median_ms=%.3f p10_ms=%.3f p90_ms=%.3f runs=%zu\n",
+                figure.name.c_str(), width, height, figure.label.empty() ? "" : " ",
+                figure.label.c_str(), at(0.5), at(0.1), at(0.9), sorted.size());
     std::fflush(stdout);
 }
 
 void time_drawings(int width, int height) {
     const int rounds = 300;
     testing::CanvasWindow canvas(width, height, stipple_form_for_this_system());
-    const grid::GridStyle style = grid::grid_style_from_settings(default_settings());
+    const auto style_with_edge = [](bool edge) {
+        json::Value settings = default_settings();
+        settings.set(kContrastEdgeKey, json::Value::from_bool(edge));
+        return grid::grid_style_from_settings(settings);
+    };
     PixelBuffer floor_buffer;
     floor_buffer.resize(width, height);
     const auto paint_floor = [&] {
@@ -86,44 +94,60 @@ void time_drawings(int width, int height) {
                   pixel_of(kKey));
         BitBlt(paint.dc(), 0, 0, width, height, floor_buffer.dc(), 0, 0, SRCCOPY);
     };
-    int move = 0;
-    const auto move_highlight = [&] {
-        // To the neighbour and back; the canvas copies it to the window at once.
-        canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3 + move++ % 2, 4}));
-    };
-    int ninth_move = 0;
-    const auto move_between_ninths = [&] {
-        // From the middle ninth to its left neighbour and back, in D5.
-        canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}, 4 + ninth_move++ % 2));
-    };
-    canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
-    UpdateWindow(canvas.window());
-    move_highlight();
-    if (GetUpdateRect(canvas.window(), nullptr, FALSE)) {
-        std::fputs("a highlight move left the window to be painted later\n", stderr);
-        std::exit(1);
+    {
+        const grid::GridStyle style = style_with_edge(true);
+        canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
+        UpdateWindow(canvas.window());
+        canvas.canvas().set_items(canvas.drawing(style, grid::Cell{4, 4}));
+        if (GetUpdateRect(canvas.window(), nullptr, FALSE)) {
+            std::fputs("a highlight move left the window to be painted later\n", stderr);
+            std::exit(1);
+        }
     }
-    std::vector<Figure> figures{
-        {"floor",
-         1,
-         [&] {
-             canvas.paint_instead(paint_floor);
-             InvalidateRect(canvas.window(), nullptr, FALSE);
-             UpdateWindow(canvas.window());
-             canvas.paint_instead(nullptr);
-         },
-         {}},
-        {"full_drawing",
-         1,
-         [&] {
-             canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
-             canvas.canvas().invalidate();
-             UpdateWindow(canvas.window());
-         },
-         {}},
-        {"highlight_change", 4, move_highlight, {}},
-        {"ninth_change", 4, move_between_ninths, {}},
-    };
+    std::vector<Figure> figures{{"floor",
+                                 "",
+                                 1,
+                                 [&] {
+                                     canvas.paint_instead(paint_floor);
+                                     InvalidateRect(canvas.window(), nullptr, FALSE);
+                                     UpdateWindow(canvas.window());
+                                     canvas.paint_instead(nullptr);
+                                 },
+                                 {}}};
+    // Each figure's untimed first run of a round prepares the lines and labels for its style.
+    int move = 0;
+    int ninth_move = 0;
+    for (const bool edge : {true, false}) {
+        const grid::GridStyle style = style_with_edge(edge);
+        const std::string label = edge ? "edge=on" : "edge=off";
+        figures.push_back({"full_drawing",
+                           label,
+                           1,
+                           [&canvas, style] {
+                               canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3, 4}));
+                               canvas.canvas().invalidate();
+                               UpdateWindow(canvas.window());
+                           },
+                           {}});
+        // To the neighbour and back; the canvas copies it to the window at once.
+        figures.push_back(
+            {"highlight_change",
+             label,
+             4,
+             [&canvas, &move, style] {
+                 canvas.canvas().set_items(canvas.drawing(style, grid::Cell{3 + move++ % 2, 4}));
+             },
+             {}});
+        // From the middle ninth to its left neighbour and back, in D5.
+        figures.push_back({"ninth_change",
+                           label,
+                           4,
+                           [&canvas, &ninth_move, style] {
+                               canvas.canvas().set_items(
+                                   canvas.drawing(style, grid::Cell{3, 4}, 4 + ninth_move++ % 2));
+                           },
+                           {}});
+    }
     take_in_rounds(rounds, figures);
     for (const Figure& figure : figures) report(figure, width, height);
 }
@@ -137,8 +161,8 @@ void time_still_sample(ScreenGridOverlay& app, int width, int height) {
     app._track_mouse();
     POINT pointer{};
     std::vector<Figure> figures{
-        {"still_sample", 20, [&] { app._track_mouse(); }, {}},
-        {"# pointer_read", 20, [&] { GetCursorPos(&pointer); }, {}},
+        {"still_sample", "", 20, [&] { app._track_mouse(); }, {}},
+        {"# pointer_read", "", 20, [&] { GetCursorPos(&pointer); }, {}},
     };
     take_in_rounds(300, figures);
     for (const Figure& figure : figures) report(figure, width, height);

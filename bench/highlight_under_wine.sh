@@ -6,11 +6,12 @@
 # times Wine flushed the window's surface to the X server (each flush of a colour-keyed window
 # sends a new shape: a drawing copied in several pieces must still make one flush, not one a
 # piece). With NINTHS=1 the highlighted cell is divided (`subcells`) and the pointer moves
-# between two ninths of one cell instead.
+# between two ninths of one cell instead. With EDGE=off the grid is drawn without its contrast
+# edge (`contrast_edge` false).
 #   bench/highlight_under_wine.sh DIST_FOLDER WIDTHxHEIGHT STIPPLE [MOVES]
 # Prints one line:
-#   "highlight_x_server SIZE stipple=S between=cells|ninths x_ms_per_move=M flushes_per_move=F
-#    survived=yes|no".
+#   "highlight_x_server SIZE stipple=S between=cells|ninths edge=on|off x_ms_per_move=M
+#    flushes_per_move=F survived=yes|no".
 set -euo pipefail
 source "$(dirname "$0")/../script/lib.sh"
 
@@ -27,8 +28,10 @@ wineserver -k 2>/dev/null || true
 cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
 between=cells first_column=0
 [ -n "${NINTHS:-}" ] && between=ninths first_column=1
-printf '{"highlight_opacity_stipple": "%s", "subcells": %s}' "$stipple" \
-    "$([ $between = ninths ] && echo true || echo false)" >"$work/config.json"
+edge=${EDGE:-on}
+printf '{"highlight_opacity_stipple": "%s", "subcells": %s, "contrast_edge": %s}' "$stipple" \
+    "$([ $between = ninths ] && echo true || echo false)" \
+    "$([ "$edge" = off ] && echo false || echo true)" >"$work/config.json"
 # Wine's bitblt channel names every flush of a window surface.
 (cd "$work" && WINEDEBUG=-all,trace+bitblt exec wine tavrix.exe >/dev/null 2>"$work/trace") &
 program=$!
@@ -55,7 +58,7 @@ after=$(x_ticks) flushes_after=$(flushes)
 survived=no
 kill -0 "$program" 2>/dev/null && survived=yes
 ticks_per_second=$(getconf CLK_TCK)
-echo "highlight_x_server ${size} stipple=${stipple:-solid} between=$between" \
+echo "highlight_x_server ${size} stipple=${stipple:-solid} between=$between edge=$edge" \
     "x_ms_per_move=$(( (after - before) * 1000 / ticks_per_second / moves ))" \
     "flushes_per_move=$(awk -v n=$((flushes_after - flushes_before)) -v m="$moves" 'BEGIN { printf "%.1f", n / m }') survived=$survived"
 kill "$program" 2>/dev/null || true

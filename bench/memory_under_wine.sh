@@ -40,6 +40,8 @@ wait_until 20 "xdotool search --onlyvisible --name '^Backdrop$' >/dev/null 2>&1"
 bare_kb=$(settled_rss_kb "$bare")
 
 cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
+edge=${EDGE:-on}
+[ "$edge" = off ] && printf '{"contrast_edge": false}' >"$work/config.json"
 (cd "$work" && exec wine tavrix.exe >/dev/null 2>&1) &
 program=$!
 wait_for_tavrix_windows 20 || {
@@ -58,5 +60,5 @@ private_kb=$(rss_kb "$program" RssAnon)
 kill "$program" "$bare" 2>/dev/null || true
 
 mb() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
-echo "resident_memory ${size} tavrix_mb=$(mb "$tavrix_kb") bare_window_mb=$(mb "$bare_kb")" \
+echo "resident_memory ${size} edge=$edge tavrix_mb=$(mb "$tavrix_kb") bare_window_mb=$(mb "$bare_kb")" \
     "over_bare_mb=$(mb $((tavrix_kb - bare_kb))) private_mb=$(mb "$private_kb")"
