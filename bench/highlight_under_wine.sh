@@ -20,7 +20,7 @@ width=${size%x*} height=${size#*x}
 work=$(mktemp -d)
 trap 'stop_virtual_display; rm -rf "$work"' EXIT
 # NO_WM=1: no window manager on the display.
-if [ -n "${NO_WM:-}" ]; then openbox() { sleep infinity; }; fi
+TAVRIX_NO_WINDOW_MANAGER=${NO_WM:-}
 start_virtual_display "$size"
 use_wine_prefix
 wineserver -k 2>/dev/null || true

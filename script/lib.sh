@@ -98,8 +98,9 @@ build_windows() {
 TAVRIX_DIST=$TAVRIX_BUILD/windows/dist
 
 # Starts Xvfb on a free display number with a window manager and exports DISPLAY; the caller's
-# exit trap, set before, ends both with stop_virtual_display. With the window manager, focus follows as on a desktop and
-# windows close at once: without one, Wine waits two seconds for every window it withdraws or
+# exit trap, set before, ends both with stop_virtual_display, however the script ends. With the
+# window manager, focus follows as on a desktop and windows close at once: without one (with
+# TAVRIX_NO_WINDOW_MANAGER set), Wine waits two seconds for every window it withdraws or
 # destroys.
 #   start_virtual_display WIDTHxHEIGHT [MONITOR...]
 # Each MONITOR, WIDTHxHEIGHT+X+Y in X root coordinates, becomes one monitor of the screen (the
@@ -131,8 +132,10 @@ start_virtual_display() {
             "$([ $index -eq 0 ] && echo screen || echo none)" >/dev/null
         primary= index=$((index + 1))
     done
-    openbox >/dev/null 2>&1 &
-    TAVRIX_WM_PID=$!
+    if [ -z "${TAVRIX_NO_WINDOW_MANAGER:-}" ]; then
+        openbox >/dev/null 2>&1 &
+        TAVRIX_WM_PID=$!
+    fi
     virtual_display_alive || { echo "Xvfb on $DISPLAY ended as it started" >&2; return 1; }
 }
 
