@@ -18,7 +18,8 @@ source "$(dirname "$0")/../script/lib.sh"
 dist=$1 wake_seconds=${2:-20} cpu_seconds=${3:-60}
 tools=$(cd "$dist/../test-tools" && pwd)
 work=$(mktemp -d)
-trap 'kill "${programs[@]}" 2>/dev/null; stop_virtual_display; rm -rf "$work"' EXIT
+programs=()  # known to the trap from the start: an unset array would stop it (set -u)
+trap 'kill "${programs[@]}" 2>/dev/null || true; stop_virtual_display; rm -rf "$work"' EXIT
 
 switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null |

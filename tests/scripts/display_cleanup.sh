@@ -65,6 +65,7 @@ ends_clean interrupted openbox bash "$bench/highlight_under_wine.sh" "$dist" 320
 ends_clean interrupted none env NO_WM=1 bash "$bench/highlight_under_wine.sh" "$dist" 320x240 gray25
 ends_clean interrupted openbox bash "$bench/stacking_under_wine.sh" "$dist" 1
 ends_clean interrupted openbox bash "$bench/switching_under_wine.sh" "$dist" 1 3000
+ends_clean interrupted openbox bash "$bench/at_rest_under_wine.sh" "$dist" 1 1
 ends_clean interrupted openbox bash "$TAVRIX_ROOT/script/pictures" "$TEST_TMP/pictures"
 pass "each benchmark and script/pictures, interrupted, stops its display and window manager"
 
