@@ -3,11 +3,12 @@
 //   window_info.exe TITLE
 // For every visible top-level window titled TITLE, one line
 //   window CLASS client LEFT TOP WIDTH HEIGHT frame LEFT TOP WIDTH HEIGHT enabled=0|1 topmost=0|1
-//          foreground=0|1 z=N
+//          foreground=0|1 z=N handle=HWND
 // followed by one line per child control, in their order,
 //   child CLASS LEFT TOP WIDTH HEIGHT TEXT
 // All positions are in Windows screen coordinates; N counts the top-level windows above it in
-// the stacking order (0: the topmost of all). Exits 1 when no such window exists.
+// the stacking order (0: the topmost of all), HWND is the window's handle in hexadecimal, as
+// test_message_sender.exe takes it. Exits 1 when no such window exists.
 #include <windows.h>
 
 #include <cstdio>
@@ -53,11 +54,11 @@ BOOL CALLBACK print_window(HWND window, LPARAM) {
     const bool topmost = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::wprintf(
         L"window %ls client %ld %ld %ld %ld frame %ld %ld %ld %ld enabled=%d topmost=%d "
-        L"foreground=%d z=%d\n",
+        L"foreground=%d z=%d handle=%llx\n",
         class_of(window).c_str(), origin.x, origin.y, client.right, client.bottom, frame.left,
         frame.top, frame.right - frame.left, frame.bottom - frame.top,
         IsWindowEnabled(window) ? 1 : 0, topmost ? 1 : 0, GetForegroundWindow() == window ? 1 : 0,
-        rank);
+        rank, static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
     EnumChildWindows(window, print_child, reinterpret_cast<LPARAM>(window));
     return TRUE;
 }
