@@ -2,7 +2,9 @@
 # A save cut short (the program killed while it wrote) leaves a temporary file beside
 # config.json: the next start removes it, and nothing else: not a folder, and neither a link
 # named like one nor the file it leads to (Wine follows a Unix link in every call). A start that
-# finds the program already running removes nothing, since that one may be saving.
+# finds the program already running removes nothing, since that one may be saving. A start that
+# finds config.json missing beside such files takes the newest whole one as config.json, never
+# one cut short.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1920x1080
@@ -36,6 +38,26 @@ status=0
 [ -f "$app/config.json.2718281828.tmp" ] || fail "the second start removed the running program's temporary file"
 pass "a second start leaves the running program's temporary file alone"
 
+activate "$(control_window)"
+xdotool key Escape
+wait_for_exit >/dev/null
+
+# Killed between the steps of a save by an older build: no config.json, a whole copy, and a
+# newer one cut short.
+app=$(new_app_folder)
+whole=$(sed -e 's/"line_color": "#00FF9C"/"line_color": "#ff8000"/' \
+    -e 's/"monitor_index": 0\r$/"monitor_index": 0,\r\n  "mine": "keep me"\r/' "$E2E_FIXTURES/default-config.json")
+printf '%s' "$whole" >"$app/config.json.1618033988.tmp"
+printf '{\r\n  "always_on_top": true,\r\n  "opa' >"$app/config.json.2718281828.tmp"
+touch -d '1 minute ago' "$app/config.json.1618033988.tmp"
+start_tavrix "$app"
+shot=$E2E_TMP/shot.png
+wait_until 10 "screenshot $shot && [ \$(pixel $shot 274 600) = 255,128,0 ]" ||
+    fail "the lines are not in the colour of the whole copy (found $(pixel "$shot" 274 600))"
+[ "$(cat "$app/config.json")" = "$whole" ] || fail "config.json holds: $(cat "$app/config.json")"
+[ "$(ls -A "$app" | sort | tr '\n' ' ')" = "MagGlass100.png config.json favicon.ico tavrix.exe " ] ||
+    fail "the folder holds: $(ls -A "$app")"
+pass "with config.json missing, the newest whole copy becomes it, and the rest goes"
 activate "$(control_window)"
 xdotool key Escape
 wait_for_exit >/dev/null
