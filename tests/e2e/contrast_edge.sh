@@ -13,15 +13,6 @@ TAVRIX_WINEPREFIX=${TAVRIX_WINEPREFIX:-$TAVRIX_BUILD/wine/prefix}-edge
 shot=$E2E_TMP/shot.png
 masks=$E2E_TMP/masks
 
-# Wine reads the desktop's DPI at the start of its server.
-set_desktop_dpi() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-}
-
 # mask FILE OUT COLOUR...: OUT is white where FILE has one of the colours, black elsewhere.
 mask() {
     local file=$1 out=$2 colour transparent=()

@@ -28,6 +28,16 @@ e2e_display() {
     wineserver -k 2>/dev/null || true  # a server started on another display must not be reused
 }
 
+# set_desktop_dpi DPI: the desktop's DPI from the next start of the prefix's server on, which is
+# when Wine reads it; the prefix should be one of the test's own, as the other tests share theirs.
+set_desktop_dpi() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+}
+
 # A new folder holding the program as a user unpacks it; prints its path.
 new_app_folder() {
     local folder

@@ -13,15 +13,6 @@ border=229,231,235
 background=61,198,245
 shot=$E2E_TMP/shot.png
 
-# Wine reads the desktop's DPI at the start of its server: the first of these it finds.
-set_desktop_dpi() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-}
-
 # The window line's client size and frame corner of TITLE CLASS: "W H FRAME_LEFT FRAME_TOP".
 window_sizes() { window_line "$1" "$2" | awk '{ print $4, $5, $7, $8 }'; }
 
