@@ -117,6 +117,22 @@ click_button() {
     xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
 }
 
+# rest_on_button TEXT SHOT: rests the pointer on the button reading TEXT until its tooltip, the
+# white box that appears below the button, is up in a screenshot (kept in SHOT); prints the
+# tooltip's width and height, and leaves the pointer there.
+rest_on_button() {
+    local x y w h size
+    read -r x y w h < <(button_box "$1")
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.1 mousemove $((x + w / 2 + 1)) $((y + h / 2))
+    tooltip_size() {  # SHOT
+        /usr/bin/convert "$1" -crop "900x60+$x+$((y + h))" +repage -fill black +opaque white \
+            -trim -format '%w %h' info: 2>/dev/null
+    }
+    wait_until 10 "screenshot '$2' && size=\$(tooltip_size '$2') && [ \"\${size%% *}\" -gt 50 ]" ||
+        fail "no tooltip below \"$1\""
+    echo "$size"
+}
+
 # activate WINDOW: gives the X window WINDOW the focus, as a click on its title would, and waits
 # until it has it. xdotool's own --sync stops waiting, and a key pressed next goes nowhere, when
 # for a moment no window is active, as while the focus moves.

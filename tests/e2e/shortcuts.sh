@@ -71,21 +71,11 @@ stop_holder() {
     wait_until 10 "! xdotool search --name '^Focus holder\$' >/dev/null 2>&1" || fail "the focus holder did not end"
 }
 
-# hover_tooltip TEXT: rests the pointer on the button reading TEXT until its tooltip shows;
-# prints the tooltip's width and height. The tooltip is the white box that appears below the
-# button.
+# hover_tooltip TEXT: the tooltip of the button reading TEXT, as rest_on_button prints it; the
+# pointer then moves away, so that the tooltip goes.
 hover_tooltip() {
-    local x y w h size
-    read -r x y w h < <(button_box "$1")
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.1 mousemove $((x + w / 2 + 1)) $((y + h / 2))
-    tooltip_size() {
-        /usr/bin/convert "$shot" -crop "900x60+$x+$((y + h))" +repage -fill black +opaque white \
-            -trim -format '%w %h' info: 2>/dev/null
-    }
-    wait_until 10 "screenshot $shot && size=\$(tooltip_size) && [ \"\${size%% *}\" -gt 50 ]" ||
-        fail "no tooltip below \"$1\""
-    echo "$size"
-    xdotool mousemove 1200 900  # away, so the tooltip goes
+    rest_on_button "$1" "$shot"
+    xdotool mousemove 1200 900
 }
 
 app=$(new_app_folder)

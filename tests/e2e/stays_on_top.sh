@@ -55,11 +55,9 @@ pass "coming back on top takes neither the foreground nor the focus"
 no_grid_over Tavrix TavrixControls || fail "grid lines cross the control window"
 pass "the control window stays above the grid"
 
-# The pointer rests on a button, its tooltip up, and the grid is hidden and shown again with the
+# The pointer rests on a button until its tooltip is up, and the grid is hidden and shown again with the
 # shortcut: the control window is put back above the grid, not its tooltip after it.
-set -- $(button_box "Hide Grid")
-xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
-sleep 1.5   # the tooltip's delay, and a while for it to show
+rest_on_button "Hide Grid" "$shot" >/dev/null
 xdotool key ctrl+alt+shift+g
 wait_until 5 '[ "$(button_text Show)" = "Show Grid" ]' || fail "the shortcut did not hide the grid"
 xdotool key ctrl+alt+shift+g
