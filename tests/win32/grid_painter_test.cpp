@@ -246,33 +246,40 @@ TEST(GridPainter, KeypadNumbersAreTheirTextAtTheirPlace) {
 }
 
 // The same pixels whatever the band: boundaries through labels (non-anti-aliased text drawn in
-// two bands comes out whole), through lines and through the highlight's outline and fill.
+// two bands comes out whole), through lines and through the highlight's outline and fill, with
+// the contrast edge and without.
 TEST(GridPainter, PaintingInBandsEqualsPaintingWhole) {
     const int width = 1400;
     const int height = 1000;
-    const auto style = grid::grid_style_from_settings(
-        merge_over_defaults(*json::parse(R"({"line_width": 5, "font_size": 40})")));
-    const auto paint = [&](int band_rows, std::optional<grid::Cell> cell, grid::StippleForm form,
-                           std::optional<int> ninth = std::nullopt) {
-        GridPainter painter(band_rows);
-        const auto items = grid::grid_drawing(
-            width, height, style, cell,
-            [&](const grid::FontSpec& f, std::string_view t) {
-                return painter.text_width(f, t, 96);
-            },
-            ninth);
-        PixelBuffer target;
-        target.resize(width, height);
-        testing::paint_whole_drawing(painter, target.dc(), width, height, kKey, items, 96, form);
-        GdiFlush();
-        return testing::CanvasWindow::masked(target.pixels(), width * height);
-    };
-    for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::rows}) {
-        const auto whole = paint(height, grid::Cell{2, 4}, form);
-        const auto divided = paint(height, grid::Cell{2, 4}, form, 8);
-        for (int band_rows : {1, 7, 33, 100, 187}) {
-            EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form) == whole) << band_rows;
-            EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form, 8) == divided) << band_rows;
+    for (const char* settings : {R"({"line_width": 5, "font_size": 40})",
+                                 R"({"line_width": 5, "font_size": 40, "contrast_edge": false})"}) {
+        const auto style =
+            grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)));
+        const auto paint = [&](int band_rows, std::optional<grid::Cell> cell,
+                               grid::StippleForm form, std::optional<int> ninth = std::nullopt) {
+            GridPainter painter(band_rows);
+            const auto items = grid::grid_drawing(
+                width, height, style, cell,
+                [&](const grid::FontSpec& f, std::string_view t) {
+                    return painter.text_width(f, t, 96);
+                },
+                ninth);
+            PixelBuffer target;
+            target.resize(width, height);
+            testing::paint_whole_drawing(painter, target.dc(), width, height, kKey, items, 96,
+                                         form);
+            GdiFlush();
+            return testing::CanvasWindow::masked(target.pixels(), width * height);
+        };
+        for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::rows}) {
+            const auto whole = paint(height, grid::Cell{2, 4}, form);
+            const auto divided = paint(height, grid::Cell{2, 4}, form, 8);
+            for (int band_rows : {1, 7, 33, 100, 187}) {
+                EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form) == whole)
+                    << settings << " " << band_rows;
+                EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form, 8) == divided)
+                    << settings << " " << band_rows;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/core/settings.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {
@@ -209,20 +210,30 @@ TEST(PointerTracking, WithTheKeypadTheNinthFollowsThePointer) {
 }
 
 // The contrast edge, on unless the file turns it off, is turned off and on again by its
-// command, which saves it each time and keeps the grid drawn; while hidden, it is only saved.
+// command, which saves it each time and draws the grid again with it or without; while hidden,
+// it is only saved.
 TEST(Overlay, TogglingTheContrastEdgeSavesItAndDrawsAgain) {
     AppFolder folder;
     folder.write("config.json", R"({"line_color": "#00FF9C"})");
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(pump_until(app, [&app] { return !app.canvas->items().empty(); }));
+    // The edge every line is drawn with now.
+    const auto line_edge = [&app] {
+        for (const grid::DrawItem& item : app.canvas->items()) {
+            if (const auto* line = std::get_if<grid::LineItem>(&item)) return line->edge;
+        }
+        return -1;
+    };
+    const int edge = grid::contrast_edge_width(window_dpi(app.root.get()));
+    EXPECT_EQ(line_edge(), edge);
     app.toggle_contrast_edge();
     EXPECT_FALSE(contrast_edge_on(app.config));
     EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": false"), std::string::npos);
-    EXPECT_FALSE(app.canvas->items().empty());
+    EXPECT_EQ(line_edge(), 0);
     app.toggle_contrast_edge();
     EXPECT_TRUE(contrast_edge_on(app.config));
     EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": true"), std::string::npos);
-    EXPECT_FALSE(app.canvas->items().empty());
+    EXPECT_EQ(line_edge(), edge);
     app.grid_visible = false;
     app._hide_overlay();
     app.toggle_contrast_edge();
