@@ -230,6 +230,9 @@ TEST(Overlay, TogglingTheContrastEdgeSavesItAndDrawsAgain) {
     EXPECT_FALSE(contrast_edge_on(app.config));
     EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": false"), std::string::npos);
     EXPECT_EQ(line_edge(), 0);
+    app.toggle_keypad();  // another setting's save keeps it
+    EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": false"), std::string::npos);
+    EXPECT_EQ(line_edge(), 0);
     app.toggle_contrast_edge();
     EXPECT_TRUE(contrast_edge_on(app.config));
     EXPECT_NE(folder.read("config.json").find("\"contrast_edge\": true"), std::string::npos);
