@@ -25,7 +25,7 @@ start_virtual_display "$size"
 use_wine_prefix
 wineserver -k 2>/dev/null || true
 
-cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
+copy_program "$dist" "$work"
 between=cells first_column=0
 [ -n "${NINTHS:-}" ] && between=ninths first_column=1
 edge=${EDGE:-on}

@@ -39,7 +39,7 @@ wait_until 20 "xdotool search --onlyvisible --name '^Backdrop$' >/dev/null 2>&1"
 }
 bare_kb=$(settled_rss_kb "$bare")
 
-cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
+copy_program "$dist" "$work"
 edge=${EDGE:-on}
 [ "$edge" = off ] && printf '{"contrast_edge": false}' >"$work/config.json"
 (cd "$work" && exec wine tavrix.exe >/dev/null 2>&1) &

@@ -29,7 +29,7 @@ measure() {
 
 # start_program SETTINGS: tavrix.exe with that config.json; waits for its two windows.
 start_program() {
-    cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
+    copy_program "$dist" "$work"
     printf '%s' "$1" >"$work/config.json"
     (cd "$work" && exec wine tavrix.exe >/dev/null 2>&1) &
     program=$!

@@ -18,7 +18,7 @@ line=0,255,156
 start_virtual_display 1920x1080
 use_wine_prefix
 wineserver -k 2>/dev/null || true
-cp "$dist/tavrix.exe" "$dist/favicon.ico" "$dist/MagGlass100.png" "$work/"
+copy_program "$dist" "$work"
 (cd "$work" && exec wine tavrix.exe >/dev/null 2>&1) &
 wait_for_tavrix_windows 20
 xdotool mousemove 500 500

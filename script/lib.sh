@@ -97,6 +97,15 @@ build_windows() {
 }
 TAVRIX_DIST=$TAVRIX_BUILD/windows/dist
 
+# What a copy of the program needs beside it to run as the download does (it makes config.json
+# itself): the program, its icon and its logo, large and small.
+PROGRAM_FILES=(tavrix.exe favicon.ico MagGlass400.png MagGlass100.png)
+# copy_program FROM TO: those files from the folder FROM (a dist folder) into the folder TO.
+copy_program() {
+    local file
+    for file in "${PROGRAM_FILES[@]}"; do cp "$1/$file" "$2/"; done
+}
+
 # Starts Xvfb on a free display number with a window manager and exports DISPLAY; the caller's
 # exit trap, set before, ends both with stop_virtual_display, however the script ends. With the
 # window manager, focus follows as on a desktop and windows close at once: without one (with

@@ -180,7 +180,7 @@ ControlWindowLayout ScreenGridOverlay::measure_control_window(HFONT font, UINT d
     }
     const ButtonRowLayout row = layout_button_row(texts, dpi);
     std::optional<Size> logo_size;
-    if (logo_image) logo_size = Size{logo_image->width, logo_image->height};
+    if (logo_image) logo_size = Size{logo_image->width_at_96_dpi, logo_image->height_at_96_dpi};
     layout.panel = layout_control_panel(logo_size, row.size, dpi);
     for (const Box& button : row.buttons) {
         layout.buttons.push_back(Box{layout.panel.button_row.left + button.left,
@@ -220,7 +220,7 @@ void ScreenGridOverlay::update_logo_bitmap() {
         logo_bitmap_->height() == place.height) {
         return;
     }
-    logo_bitmap_ = draw_scaled_image(*logo_image, place.width, place.height, CONTROL_BG);
+    logo_bitmap_ = draw_scaled_image(logo_image->picture, place.width, place.height, CONTROL_BG);
 }
 
 std::array<HWND, 5> ScreenGridOverlay::control_buttons() const {

@@ -100,6 +100,7 @@ AppPaths AppPaths::for_directory(const std::filesystem::path& app_dir) {
     paths.config_path = app_dir / "config.json";
     paths.icon_path = paths.resource_dir / "favicon.ico";
     paths.mag_glass_path = paths.resource_dir / "MagGlass100.png";
+    paths.large_mag_glass_path = paths.resource_dir / "MagGlass400.png";
     return paths;
 }
 

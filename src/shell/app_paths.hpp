@@ -16,7 +16,8 @@ struct AppPaths {
     std::filesystem::path resource_dir;
     std::filesystem::path config_path;
     std::filesystem::path icon_path;
-    std::filesystem::path mag_glass_path;
+    std::filesystem::path mag_glass_path;        // the logo at its own size, 100 pixels
+    std::filesystem::path large_mag_glass_path;  // the same logo drawn larger, read first
 
     // The paths for an executable in `app_dir`, with its resources in the same directory.
     static AppPaths for_directory(const std::filesystem::path& app_dir);

@@ -1,13 +1,15 @@
-// The program's icon and logo, read from favicon.ico and MagGlass100.png in the resource
-// directory. A missing or unreadable file is skipped without a word. The logo is decoded by
-// the Windows Imaging Component, the system's own image codecs, which also scale it to the
-// control window's DPI.
+// The program's icon and logo, read from favicon.ico and MagGlass400.png (or, without that one,
+// MagGlass100.png) in the resource directory. A missing or unreadable file is skipped without a
+// word. The logo is decoded by the Windows Imaging Component, the system's own image codecs,
+// which also scale it to the control window's DPI.
 #include "shell/resource_files.hpp"
 
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "shell/core/pixel_blend.hpp"
 #include "shell/screen_grid_overlay.hpp"
@@ -119,10 +121,26 @@ std::unique_ptr<PixelBuffer> draw_scaled_image(const DecodedImage& image, int wi
     return buffer;
 }
 
-std::optional<DecodedImage> ScreenGridOverlay::_load_logo_image() const {
-    std::error_code error;
-    if (!std::filesystem::exists(paths_.mag_glass_path, error)) return std::nullopt;
-    return decode_png_file(paths_.mag_glass_path);
+std::optional<Logo> ScreenGridOverlay::_load_logo_image() const {
+    const auto read = [](const std::filesystem::path& path) -> std::optional<DecodedImage> {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) return std::nullopt;
+        return decode_png_file(path);
+    };
+    // The large picture, sharp at every DPI up to 400 %; where it is missing or unreadable,
+    // the 100-pixel one, shown at its own size at 96 DPI and stretched above.
+    if (std::optional<DecodedImage> large = read(paths_.large_mag_glass_path)) {
+        const auto at_96_dpi = [](int side) { return std::max(1, side / kLargeLogoScale); };
+        const int width = at_96_dpi(large->width);
+        const int height = at_96_dpi(large->height);
+        return Logo{std::move(*large), width, height};
+    }
+    if (std::optional<DecodedImage> plain = read(paths_.mag_glass_path)) {
+        const int width = plain->width;
+        const int height = plain->height;
+        return Logo{std::move(*plain), width, height};
+    }
+    return std::nullopt;
 }
 
 void ScreenGridOverlay::_apply_window_icon(HWND window) {

@@ -25,6 +25,18 @@ struct DecodedImage {
     std::vector<std::uint32_t> premultiplied_bgra;
 };
 
+// The logo as the control window shows it: the picture its file holds, and the size it has at
+// 96 DPI, from which the window scales it to its own DPI.
+struct Logo {
+    DecodedImage picture;
+    int width_at_96_dpi = 0;
+    int height_at_96_dpi = 0;
+};
+
+// The large logo's file holds it at this many times its size at 96 DPI (MagGlass400.png: 400 x
+// 400 pixels for 100 x 100), so that up to 400 % it is only ever scaled down.
+inline constexpr int kLargeLogoScale = 4;
+
 // `image` resampled to `width` x `height` by the system's image scaler, which averages the
 // pixels each new one covers (Fant interpolation), and laid over `background`, ready to copy;
 // nullptr where the system cannot make it.

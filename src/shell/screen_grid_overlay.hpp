@@ -137,8 +137,9 @@ public:
     // ends.
     void save_settings(std::string_view changed_key);
     void _apply_window_icon(HWND window);
-    // The logo at its own size, the size it is shown at 96 DPI; nothing without one.
-    std::optional<DecodedImage> _load_logo_image() const;
+    // The logo, the large picture where it can be read, else the 100-pixel one; nothing without
+    // either.
+    std::optional<Logo> _load_logo_image() const;
     bool closed() const { return !root; }
 
     // Screen overlay.
@@ -214,7 +215,7 @@ public:
     WindowHandle root;
     std::unique_ptr<GridCanvas> canvas;
     WindowHandle controls;
-    std::optional<DecodedImage> logo_image;  // shown at the control window's left
+    std::optional<Logo> logo_image;  // shown at the control window's left
     // The control window's buttons, left to right; children of `controls`, which destroys
     // them with itself.
     HWND toggle_button = nullptr;

@@ -34,7 +34,7 @@ reads_of() { grep -c "CreateFileW L\".*\\\\$1\" GENERIC_READ" "$2" || true; }
 # Seen waiting: its windows gone, the program still there.
 waiting_without_windows() { [ -z "$(tavrix_windows)" ] && tavrix_running; }
 only_the_program_and_its_settings() {
-    [ "$(ls -A "$1" | tr '\n' ' ')" = "MagGlass100.png config.json favicon.ico tavrix.exe " ] ||
+    [ "$(ls -A "$1" | tr '\n' ' ')" = "MagGlass100.png MagGlass400.png config.json favicon.ico tavrix.exe " ] ||
         fail "other files beside the program: $(ls -A "$1")"
 }
 

@@ -42,7 +42,7 @@ set_desktop_dpi() {
 new_app_folder() {
     local folder
     folder=$(mktemp -d "$E2E_TMP/app.XXXX")
-    cp "$E2E_DIST/tavrix.exe" "$E2E_DIST/favicon.ico" "$E2E_DIST/MagGlass100.png" "$folder/"
+    copy_program "$E2E_DIST" "$folder"
     echo "$folder"
 }
 

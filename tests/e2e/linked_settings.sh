@@ -25,7 +25,7 @@ expected=$(sed -e 's/"line_color": "#00FF9C"/"line_color": "#ff8000"/' \
 [ "$(cat "$E2E_TMP/mine/settings.json")" = "$expected" ] || fail "the linked file holds: $(cat "$E2E_TMP/mine/settings.json")"
 [ "$(ls -A "$E2E_TMP/mine")" = settings.json ] || fail "left beside the linked file: $(ls -A "$E2E_TMP/mine")"
 [ -d "$app/config.json.tmp" ] && [ -z "$(ls -A "$app/config.json.tmp")" ] || fail "the leftover folder was touched"
-[ "$(ls -A "$app" | sort | tr '\n' ' ')" = "MagGlass100.png config.json config.json.tmp favicon.ico tavrix.exe " ] ||
+[ "$(ls -A "$app" | sort | tr '\n' ' ')" = "MagGlass100.png MagGlass400.png config.json config.json.tmp favicon.ico tavrix.exe " ] ||
     fail "left in the program's folder: $(ls -A "$app")"
 pass "a save replaces the linked file in its own folder, keeps the link and leaves no temporary file"
 

@@ -7,7 +7,7 @@ e2e_display 1920x1080
 deep=$E2E_TMP
 while [ ${#deep} -lt 300 ]; do deep=$deep/a-folder-whose-name-is-long-enough-to-add-up-quickly; done
 mkdir -p "$deep"
-cp "$E2E_DIST/tavrix.exe" "$E2E_DIST/favicon.ico" "$E2E_DIST/MagGlass100.png" "$deep/"
+copy_program "$E2E_DIST" "$deep"
 windows_path=Z:${deep//\//\\}\\tavrix.exe  # Wine's drive Z: is the root folder
 [ ${#windows_path} -gt 300 ] || fail "the test folder's path is only ${#windows_path} characters"
 printf '{"line_color": "#123456"}' >"$deep/config.json"
@@ -25,7 +25,7 @@ pass "the logo is shown"
 click_button "Screen: 1"
 wait_until 10 "grep -q monitor_index '$deep/config.json'" || fail "the Screen button's save did not land"
 grep -q '"line_color": "#123456"' "$deep/config.json" || fail "the saved file lost the colour"
-[ "$(ls -A "$deep" | tr '\n' ' ')" = "MagGlass100.png config.json favicon.ico tavrix.exe " ] ||
+[ "$(ls -A "$deep" | tr '\n' ' ')" = "MagGlass100.png MagGlass400.png config.json favicon.ico tavrix.exe " ] ||
     fail "other files beside the program: $(ls -A "$deep")"
 pass "a change is saved whole there, with no temporary file left"
 cp "$shot" "$TAVRIX_BUILD/e2e-long-path.png"

@@ -144,7 +144,7 @@ expected_config $index | cmp -s - "$app/config.json" || fail "Screen: $number, b
 target=$(monitor_of "$number")
 wait_until 5 '[ "$(overlay_place)" = "$target" ]' || fail "Screen: $number, but the overlay is at $(overlay_place), not at $target"
 shows_grid_at "$target"
-[ "$(ls -A "$app" | tr '\n' ' ')" = "MagGlass100.png config.json favicon.ico tavrix.exe " ] ||
+[ "$(ls -A "$app" | tr '\n' ' ')" = "MagGlass100.png MagGlass400.png config.json favicon.ico tavrix.exe " ] ||
     fail "files left in the program's folder: $(ls -A "$app" | tr '\n' ' ')"
 pass "after 60 fast clicks button, config.json and overlay agree on Screen: $number; no file left behind"
 

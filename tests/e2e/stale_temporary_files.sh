@@ -21,7 +21,7 @@ ln -s config.json "$app/config.json.9.tmp"
 start_tavrix "$app"
 wait_until 5 "[ ! -e '$app/config.json.3141592653.tmp' ]" || fail "the stale temporary file is still there"
 [ "$(ls -A "$app" | sort | tr '\n' ' ')" = \
-    "MagGlass100.png config.json config.json.27.tmp config.json.7.tmp config.json.9.tmp config.json.tmp favicon.ico notes.json.5.tmp tavrix.exe " ] ||
+    "MagGlass100.png MagGlass400.png config.json config.json.27.tmp config.json.7.tmp config.json.9.tmp config.json.tmp favicon.ico notes.json.5.tmp tavrix.exe " ] ||
     fail "the folder holds: $(ls -A "$app")"
 [ "$(cat "$app/config.json.27.tmp/inside")" = mine ] || fail "the folder named like a temporary file was touched"
 [ "$(readlink "$app/config.json.7.tmp")" = ../elsewhere.txt ] && [ "$(cat "$E2E_TMP/elsewhere.txt")" = mine ] ||
@@ -55,7 +55,7 @@ shot=$E2E_TMP/shot.png
 wait_until 10 "screenshot $shot && [ \$(pixel $shot 274 600) = 255,128,0 ]" ||
     fail "the lines are not in the colour of the whole copy (found $(pixel "$shot" 274 600))"
 [ "$(cat "$app/config.json")" = "$whole" ] || fail "config.json holds: $(cat "$app/config.json")"
-[ "$(ls -A "$app" | sort | tr '\n' ' ')" = "MagGlass100.png config.json favicon.ico tavrix.exe " ] ||
+[ "$(ls -A "$app" | sort | tr '\n' ' ')" = "MagGlass100.png MagGlass400.png config.json favicon.ico tavrix.exe " ] ||
     fail "the folder holds: $(ls -A "$app")"
 pass "with config.json missing, the newest whole copy becomes it, and the rest goes"
 activate "$(control_window)"

@@ -18,7 +18,7 @@ esac
 STUB
 for name in wineserver wineboot cmake; do printf '#!/bin/sh\nexit 0\n' >"$stubs/$name"; done
 chmod +x "$stubs"/*
-touch "$TEST_TMP/dist/tavrix.exe" "$TEST_TMP/dist/favicon.ico" "$TEST_TMP/dist/MagGlass100.png"
+for file in "${PROGRAM_FILES[@]}"; do touch "$TEST_TMP/dist/$file"; done
 touch "$TEST_TMP/prefix/.tavrix-ready"
 export PATH="$stubs:$PATH" TAVRIX_WINEPREFIX=$TEST_TMP/prefix
 

@@ -67,13 +67,13 @@ cmp "$zip" "$copy_zip" && (cd "$(dirname "$copy_zip")" && sha256sum --quiet -c S
     fail "three runs at once left another zip"
 pass "three runs at once in one clone: one zips at a time, each succeeds, and the zip is the same"
 
-# Read back: the folder and its five files in order, each as built, with the commit's time and
+# Read back: the folder and its six files in order, each as built, with the commit's time and
 # fixed permissions, no owner recorded, and a checksum file that lists the zip alone.
 folder=tavrix-$version
 [ "$(unzip -Z1 "$zip" | paste -sd' ')" = \
-    "$folder/ $folder/tavrix.exe $folder/README.txt $folder/favicon.ico $folder/MagGlass100.png $folder/LICENSE.txt" ] ||
+    "$folder/ $folder/tavrix.exe $folder/README.txt $folder/favicon.ico $folder/MagGlass400.png $folder/MagGlass100.png $folder/LICENSE.txt" ] ||
     fail "entries: $(unzip -Z1 "$zip" | paste -sd' ')"
-for file in tavrix.exe README.txt favicon.ico MagGlass100.png LICENSE.txt; do
+for file in tavrix.exe README.txt favicon.ico MagGlass400.png MagGlass100.png LICENSE.txt; do
     unzip -p "$zip" "$folder/$file" | cmp - "$TAVRIX_DIST/$file" || fail "$file in the zip is not the one built"
 done
 commit_time=$(git -C "$TAVRIX_ROOT" log -1 --format=%ct)

@@ -65,7 +65,9 @@ ExpectedControlLayout expected_control_layout(const ScreenGridOverlay& app, UINT
     }
     const ButtonRowLayout row = layout_button_row(texts, dpi);
     std::optional<Size> logo;
-    if (app.logo_image) logo = Size{app.logo_image->width, app.logo_image->height};
+    if (app.logo_image) {
+        logo = Size{app.logo_image->width_at_96_dpi, app.logo_image->height_at_96_dpi};
+    }
     ExpectedControlLayout expected{layout_control_panel(logo, row.size, dpi), {}};
     for (const Box& button : row.buttons) {
         expected.buttons.push_back(Box{expected.panel.button_row.left + button.left,
@@ -187,8 +189,8 @@ TEST(ControlWindow, ButtonsAreSizedFromTheirTextsBesideTheLogo) {
     folder.add_resource("MagGlass100.png");
     ScreenGridOverlay app(folder.paths());
     ASSERT_TRUE(app.logo_image);
-    EXPECT_EQ(app.logo_image->width, 100);
-    EXPECT_EQ(app.logo_image->height, 100);
+    EXPECT_EQ(app.logo_image->width_at_96_dpi, 100);
+    EXPECT_EQ(app.logo_image->height_at_96_dpi, 100);
     expect_control_layout(app);
     const Box logo = *expected_control_layout(app, app.controls_dpi()).panel.logo;
     ASSERT_NE(app.logo_bitmap(), nullptr);
@@ -241,6 +243,58 @@ TEST(ControlWindow, WithoutALogoOnlyTheButtonRowIsShown) {
         EXPECT_FALSE(app.logo_image) << what;
         EXPECT_EQ(app.logo_bitmap(), nullptr) << what;
         expect_control_layout(app);
+    }
+}
+
+// The large logo is read first and scaled down to the window's size at its DPI; without it, or
+// where it cannot be read, the 100-pixel one serves, stretched above 96 DPI. Either is shown
+// 100 x 100 at 96 DPI and twice that at 192.
+TEST(ControlWindow, TheLargeLogoIsReadFirstAndTheSmallOneServesWithoutIt) {
+    AppFolder source;
+    source.add_resource("MagGlass400.png");
+    source.add_resource("MagGlass100.png");
+    const std::string large = source.read("MagGlass400.png");
+    const std::string small = source.read("MagGlass100.png");
+    const struct {
+        const char* what;
+        std::string large;  // "" for none
+        std::string small;
+        int picture_side;  // of the file read; 0 for no logo
+    } cases[] = {
+        {"both", large, small, 400},
+        {"the large one alone", large, "", 400},
+        {"the small one alone", "", small, 100},
+        {"the large one cut short", large.substr(0, large.size() / 2), small, 100},
+        {"the large one not a PNG", bitmap_file(), small, 100},
+        {"the large one not a PNG, no small one", bitmap_file(), "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFolder folder;
+        if (!c.large.empty()) folder.write("MagGlass400.png", c.large);
+        if (!c.small.empty()) folder.write("MagGlass100.png", c.small);
+        ScreenGridOverlay app(folder.paths());
+        if (c.picture_side == 0) {
+            EXPECT_FALSE(app.logo_image);
+            EXPECT_EQ(app.logo_bitmap(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(app.logo_image);
+        EXPECT_EQ(app.logo_image->picture.width, c.picture_side);
+        EXPECT_EQ(app.logo_image->picture.height, c.picture_side);
+        EXPECT_EQ(app.logo_image->width_at_96_dpi, 100);
+        EXPECT_EQ(app.logo_image->height_at_96_dpi, 100);
+        expect_control_layout(app);
+        for (const UINT dpi : {96u, 192u}) {
+            testing::tell_of_new_dpi(app.controls.get(), dpi, POINT{100, 80});
+            ASSERT_NE(app.logo_bitmap(), nullptr) << dpi;
+            EXPECT_EQ(app.logo_bitmap()->width(), scale_to_dpi(100, dpi));
+            EXPECT_EQ(app.logo_bitmap()->height(), scale_to_dpi(100, dpi));
+            const HDC dc = app.logo_bitmap()->dc();
+            EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x3D, 0xC6, 0xF5)) << dpi;  // transparent corner
+            const int handle = scale_to_dpi(85, dpi);
+            EXPECT_NE(GetPixel(dc, handle, handle), RGB(0x3D, 0xC6, 0xF5)) << dpi;
+        }
     }
 }
 
