@@ -84,9 +84,7 @@ bool GridCanvas::prepare_if_changed() {
 
 void GridCanvas::invalidate() { InvalidateRect(window_, nullptr, FALSE); }
 
-double GridCanvas::text_width(const grid::FontSpec& font, std::string_view text) {
-    return painter_.text_width(font, text, window_dpi(window_));
-}
+grid::TextMeasure GridCanvas::text_measure() { return painter_.text_measure(window_dpi(window_)); }
 
 void GridCanvas::paint() {
     const RegionHandle update(CreateRectRgn(0, 0, 0, 0));

@@ -46,7 +46,8 @@ public:
     // Paints the whole canvas again on the next WM_PAINT.
     void invalidate();
 
-    double text_width(const grid::FontSpec& font, std::string_view text);
+    // How text comes out on the canvas, at the window's DPI.
+    grid::TextMeasure text_measure();
 
     // For WM_PAINT: paints the window's update region, then validates it.
     void paint();

@@ -11,10 +11,10 @@ namespace tavrix {
 
 namespace {
 
-// Fonts and measured widths beyond these many are let go all at once; a drawing uses two
-// fonts and some twenty texts.
+// Fonts and measured sizes beyond these many are let go all at once; a drawing uses two fonts
+// and some twenty texts, and fitting the keypad's numbers a few sizes of nine more.
 constexpr std::size_t kMaxCachedFonts = 8;
-constexpr std::size_t kMaxCachedWidths = 512;
+constexpr std::size_t kMaxCachedSizes = 512;
 constexpr std::size_t kMaxDrawnTexts = 64;  // a keypad has nine
 
 // A text placed on the canvas: its item, its text as the system takes it and the box it covers.
@@ -53,20 +53,28 @@ HFONT GridPainter::font_for(const grid::FontSpec& font, UINT dpi) {
     return handle;
 }
 
-double GridPainter::text_width(const grid::FontSpec& font, std::string_view text, UINT dpi) {
-    if (!measure_dc_) return 0.0;
+grid::TextMeasure GridPainter::text_measure(UINT dpi) {
+    return grid::TextMeasure{static_cast<int>(dpi),
+                             [this, dpi](const grid::FontSpec& font, std::string_view text) {
+                                 return text_size(font, text, dpi);
+                             }};
+}
+
+grid::TextExtent GridPainter::text_size(const grid::FontSpec& font, std::string_view text,
+                                        UINT dpi) {
+    if (!measure_dc_) return {};
     const auto found =
-        text_widths_.find(std::make_tuple(std::string_view(font.family), font.points, dpi, text));
-    if (found != text_widths_.end()) return found->second;
-    if (text_widths_.size() >= kMaxCachedWidths) text_widths_.clear();
+        text_sizes_.find(std::make_tuple(std::string_view(font.family), font.points, dpi, text));
+    if (found != text_sizes_.end()) return found->second;
+    if (text_sizes_.size() >= kMaxCachedSizes) text_sizes_.clear();
     const std::wstring wide_text = wide(text);
     const SelectionScope selected(measure_dc_.get(), font_for(font, dpi));
     SIZE size{};
     GetTextExtentPoint32W(measure_dc_.get(), wide_text.c_str(), static_cast<int>(wide_text.size()),
                           &size);
-    text_widths_.emplace(std::make_tuple(font.family, font.points, dpi, std::string(text)),
-                         size.cx);
-    return size.cx;
+    const grid::TextExtent extent{static_cast<double>(size.cx), static_cast<double>(size.cy)};
+    text_sizes_.emplace(std::make_tuple(font.family, font.points, dpi, std::string(text)), extent);
+    return extent;
 }
 
 bool GridPainter::prepare(int width, int height, Rgb background,

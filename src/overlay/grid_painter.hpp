@@ -48,7 +48,8 @@ public:
     void paint(HDC target, const Box& area, const grid::RectangleItem* highlight,
                grid::StippleForm form, const grid::KeypadItem* keypad = nullptr);
 
-    double text_width(const grid::FontSpec& font, std::string_view text, UINT dpi);
+    // How text comes out at `dpi`, as the painter places it: for working out a drawing.
+    grid::TextMeasure text_measure(UINT dpi);
 
 private:
     MemoryDc measure_dc_;  // each measurement selects its font for itself and restores it
@@ -72,7 +73,8 @@ private:
         drawn_texts_;
     PixelBuffer text_buffer_;  // where they are drawn
     // Looked up with string views, so that a measured text costs no copy.
-    std::map<std::tuple<std::string, int, UINT, std::string>, double, std::less<>> text_widths_;
+    std::map<std::tuple<std::string, int, UINT, std::string>, grid::TextExtent, std::less<>>
+        text_sizes_;
 
     // The rows a band holds for a canvas `width` pixels wide.
     int band_rows(int width) const;
@@ -81,6 +83,7 @@ private:
     HFONT font_for(const grid::FontSpec& font, UINT dpi);
     const DrawnText& drawn_text(const grid::TextItem& text);
     grid::KeypadPixels keypad_pixels(const grid::KeypadItem& keypad);
+    grid::TextExtent text_size(const grid::FontSpec& font, std::string_view text, UINT dpi);
 };
 
 }  // namespace tavrix

@@ -15,13 +15,9 @@ void ScreenGridOverlay::_draw_grid() {
         return;
     }
     // Every drawing replaces all items at once; the canvas paints again what changed.
-    GridCanvas& surface = *canvas;
     canvas->set_items(grid::grid_drawing(
         width, height, grid::grid_style_from_settings(config, window_dpi(root.get())), hovered_cell,
-        [&surface](const grid::FontSpec& font, std::string_view text) {
-            return surface.text_width(font, text);
-        },
-        hovered_ninth));
+        canvas->text_measure(), hovered_ninth));
 }
 
 void ScreenGridOverlay::toggle_contrast_edge() {

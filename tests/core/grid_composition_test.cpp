@@ -13,9 +13,10 @@ namespace {
 
 constexpr std::uint32_t kKey = 0x010203;
 
-double fixed_width(const FontSpec&, std::string_view text) {
-    return 7.0 * static_cast<double>(text.size());
-}
+// Every character 7 pixels wide and 12 high, whatever the font, at 96 DPI.
+const TextMeasure fixed_width{96, [](const FontSpec&, std::string_view text) {
+                                  return TextExtent{7.0 * static_cast<double>(text.size()), 12.0};
+                              }};
 
 GridStyle style_with(const std::string& overrides) {
     return grid_style_from_settings(merge_over_defaults(*json::parse(overrides)));
@@ -524,40 +525,47 @@ TEST(RepaintAreas, BetweenNinthsOfOneCellTheTwoNinthsElseBothHighlights) {
     }
 }
 
-// The divided cell B2 of a 700 x 500 canvas (x 100..200, y 50..100), ninth 5 filled solid: the
-// fill only there, the inner lines and numbers over it, the outline over their ends, the grid's
-// lines and labels over everything; nothing of the keypad outside its cell.
+// The keypad over B2 of a 1400 x 1000 canvas (x 200..400, y 100..200), ninth 5 filled solid:
+// the fill only there, the inner lines and numbers over it, the outline over their ends, the
+// grid's lines and labels over everything; nothing of the keypad outside its cell.
 TEST(Composition, TheKeypadLiesBetweenTheFillAndTheOutline) {
-    const int width = 700;
-    const int height = 500;
+    const int width = 1400;
+    const int height = 1000;
     const auto items = grid_drawing(
         width, height, style_with(R"({"highlight_opacity_stipple": "", "contrast_edge": false})"),
         Cell{1, 1}, fixed_width, 5);
     const FixedLayers layers(items, width, height);
     KeypadLayers keypad(keypad_of(items));
+    ASSERT_EQ(keypad_of(items)->numbers.size(), 9u);
     // Number 3 made far too large for its ninth: it must stop at the cell's edge.
-    Pixels huge(300, 300);
+    Pixels huge(600, 600);
     std::fill(huge.data.begin(), huge.data.end(), 0x0A0B0Cu);
     keypad.layers[2] = fixed_layer_of(huge.view(), kKey);
     Pixels canvas(width, height);
     compose(canvas.view(), Box{0, 0, width, height}, kKey, highlight_of(items), StippleForm::tile,
             layers.elements, layers.edges, keypad.get());
     const auto at = [&](int x, int y) { return canvas.data[y * width + x]; };
-    EXPECT_EQ(at(150, 80), 0xFFD60Au);  // ninth 5 (x 133.3..166.7, y 66.7..83.3) is filled
-    EXPECT_EQ(at(120, 80), kKey);       // ninth 4 is not
-    EXPECT_EQ(at(150, 60), kKey);       // nor ninth 2
-    EXPECT_EQ(at(133, 60), 0x00FF9Cu);  // the inner line at x 133.3, 1 pixel wide
-    EXPECT_EQ(at(134, 60), kKey);
-    EXPECT_EQ(at(133, 80), 0x00FF9Cu);  // over the fill
-    EXPECT_EQ(at(120, 67), 0x00FF9Cu);  // the inner line at y 66.7
-    EXPECT_EQ(at(133, 51), 0xFFD60Au);  // the outline over the inner line's end
-    EXPECT_EQ(at(105, 55), kKey);       // number 1's block has its corner pixel cleared
-    EXPECT_EQ(at(106, 55), 0x00FF9Cu);  // and lies 5 pixels into its ninth (x 105, y 55)
-    EXPECT_EQ(at(139, 72), 0x00FF9Cu);  // number 5, over the fill (x 138.3, y 71.7)
-    EXPECT_EQ(at(190, 60), 0x0A0B0Cu);  // the huge number 3 inside the cell
-    EXPECT_EQ(at(250, 60), kKey);       // and nothing of it beyond
-    EXPECT_EQ(at(190, 120), kKey);
-    EXPECT_EQ(at(100, 75), 0x00FF9Cu);  // the grid's line at B2's left edge, over the outline
+    const auto corner_of = [&](std::size_t n) {
+        const TextItem& number = keypad_of(items)->numbers[n];
+        return std::pair{static_cast<int>(number.x), static_cast<int>(number.y)};
+    };
+    EXPECT_EQ(at(300, 160), 0xFFD60Au);  // ninth 5 (x 266.7..333.3, y 133.3..166.7) is filled
+    EXPECT_EQ(at(250, 160), kKey);       // ninth 4 is not
+    EXPECT_EQ(at(300, 120), kKey);       // nor ninth 2
+    EXPECT_EQ(at(267, 120), 0x00FF9Cu);  // the inner line at x 266.7, 1 pixel wide
+    EXPECT_EQ(at(268, 120), kKey);
+    EXPECT_EQ(at(267, 160), 0x00FF9Cu);  // over the fill
+    EXPECT_EQ(at(240, 133), 0x00FF9Cu);  // the inner line at y 133.3
+    EXPECT_EQ(at(267, 101), 0xFFD60Au);  // the outline over the inner line's end
+    const auto [x1, y1] = corner_of(0);
+    EXPECT_EQ(at(x1, y1), kKey);           // number 1's block has its corner pixel cleared
+    EXPECT_EQ(at(x1 + 1, y1), 0x00FF9Cu);  // and lies at its place
+    const auto [x5, y5] = corner_of(4);
+    EXPECT_EQ(at(x5 + 1, y5 + 1), 0x00FF9Cu);  // number 5, over the fill
+    EXPECT_EQ(at(380, 120), 0x0A0B0Cu);        // the huge number 3 inside the cell
+    EXPECT_EQ(at(450, 120), kKey);             // and nothing of it beyond
+    EXPECT_EQ(at(380, 250), kKey);
+    EXPECT_EQ(at(200, 150), 0x00FF9Cu);  // the grid's line at B2's left edge, over the outline
 }
 
 }  // namespace

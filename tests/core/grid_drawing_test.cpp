@@ -11,10 +11,10 @@ namespace {
 
 using json::Value;
 
-// Every character 7 pixels wide, whatever the font.
-double fixed_width(const FontSpec&, std::string_view text) {
-    return 7.0 * static_cast<double>(text.size());
-}
+// Every character 7 pixels wide and 12 high, whatever the font, at 96 DPI.
+const TextMeasure fixed_width{96, [](const FontSpec&, std::string_view text) {
+                                  return TextExtent{7.0 * static_cast<double>(text.size()), 12.0};
+                              }};
 
 GridStyle style_with(const char* overrides_json) {
     return grid_style_from_settings(merge_over_defaults(*json::parse(overrides_json)));
@@ -180,9 +180,9 @@ TEST(GridDrawing, HighlightComesFirstAndCoversTheHoveredCell) {
               nullptr);
 }
 
-// The hovered cell divided at its thirds: D4 of a 1920 x 1080 canvas spans x 822.86..1097.14
-// and y 324..432, its ninths 91.43 x 36.
-TEST(Keypad, DividesTheHoveredCellAndFillsOneNinth) {
+// The keypad over the hovered cell, at its thirds: D4 of a 1920 x 1080 canvas spans
+// x 822.86..1097.14 and y 324..432, its ninths 91.43 x 36.
+TEST(Keypad, LiesOverTheHoveredCellAndFillsOneNinth) {
     const auto items =
         grid_drawing(1920, 1080, style_with("{}"), Cell{3, 3}, fixed_width, /*hovered_ninth=*/6);
     ASSERT_EQ(items.size(), 178u);
@@ -203,25 +203,24 @@ TEST(Keypad, DividesTheHoveredCellAndFillsOneNinth) {
     EXPECT_EQ(keypad.lines[1], (LineItem{1006, 324, 1006, 432, line_color, 1, 1}));
     EXPECT_EQ(keypad.lines[2], (LineItem{823, 360, 1097, 360, line_color, 1, 1}));
     EXPECT_EQ(keypad.lines[3], (LineItem{823, 396, 1097, 396, line_color, 1, 1}));
-    // Numbers in reading order, each 5 pixels (the outline's 3 and 2) into its ninth's top-left
-    // corner, in the cell labels' font and colour.
+    // All nine numbers in reading order, in the cell labels' font and colour, which fit these
+    // ninths; where each stands, keypad_test.cpp checks at every size and DPI.
+    ASSERT_EQ(keypad.numbers.size(), 9u);
     for (int n = 1; n <= 9; ++n) {
         const TextItem& number = keypad.numbers[static_cast<std::size_t>(n - 1)];
         EXPECT_EQ(number.text, std::to_string(n));
-        EXPECT_DOUBLE_EQ(number.x, 3 * 1920.0 / 7 + (n - 1) % 3 * 1920.0 / 21 + 5) << n;
-        EXPECT_DOUBLE_EQ(number.y, 324 + (n - 1) / 3 * 36 + 5) << n;
         EXPECT_EQ(number.anchor, Anchor::top_left);
         EXPECT_EQ(number.color, line_color);
         EXPECT_EQ(number.font, (FontSpec{"Segoe UI", 16}));
     }
     EXPECT_TRUE(std::holds_alternative<LineItem>(items[2]));
-    // Undivided, the drawing is the one without a keypad.
+    // With the keypad off, the drawing is the one without a keypad.
     const auto plain = grid_drawing(1920, 1080, style_with("{}"), Cell{3, 3}, fixed_width);
     EXPECT_EQ(plain.size(), 177u);
     EXPECT_EQ(keypad_of(plain), nullptr);
     EXPECT_TRUE(same_fixed_items(plain, items));
     EXPECT_EQ(keypad_of(grid_drawing(1920, 1080, style_with("{}"), std::nullopt, fixed_width, 5)),
-              nullptr);  // nothing hovered, nothing divided
+              nullptr);  // nothing hovered, no keypad
 }
 
 TEST(Keypad, LinesRoundAsTheGridsAndTakeHalfItsWidth) {

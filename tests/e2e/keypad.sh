@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The highlighted cell divided into ninths (`subcells` on), as a person sees it on a 1920 x 1080
-# monitor: inner lines at the cell's thirds, a number in the top-left corner of each ninth, the
-# fill only in the ninth under the pointer and the outline around the whole cell; the fill
-# follows the pointer from ninth to ninth within the cell, and into the next cell, leaving
-# nothing behind. Ctrl+Alt+Shift+D, pressed while another program has the keyboard, makes the
-# cell whole and saves that, and divides it again.
+# The keypad over the highlighted cell (`subcells` on), as a person sees it on a 1920 x 1080
+# monitor: inner lines at the cell's thirds, the fill only in the ninth under the pointer and the
+# outline around the whole cell; the fill follows the pointer from ninth to ninth within the
+# cell, and into the next cell, leaving nothing behind. Ctrl+Alt+Shift+D, pressed while another
+# program has the keyboard, turns the keypad off and saves that, and on again. Where its numbers
+# stand, at this and other sizes and DPIs, keypad_fits.sh judges.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1920x1080
@@ -51,31 +51,20 @@ wait_until 10 "xdotool mousemove_relative 1 0 && filled_only 7" ||
     fail "ninth 7 of D4 is not the only one filled: $(for n in 1 2 3 4 5 6 7 8 9; do printf '%s:%s ' $n "$(fill_in $n)"; done)"
 pass "the fill covers ninth 7 of D4 only"
 
-# The inner lines, 1 pixel wide, from the cell's top line to its bottom one.
+# The inner lines, 1 pixel wide, from the cell's top line to its bottom one; the lower one
+# across two ninths at least, as it stops short of the cell's label.
 for x in 914 1006; do
     [ "$(count_colour "$shot" $x 326 1 104 $line)" -ge 100 ] || fail "no vertical inner line at x $x"
     [ "$(count_colour "$shot" $((x + 1)) 326 1 104 $line)" -lt 10 ] || fail "the inner line at x $x is wider than 1 pixel"
 done
-for y in 360 396; do
-    [ "$(count_colour "$shot" 826 $y 268 1 $line)" -ge 250 ] || fail "no horizontal inner line at y $y"
-done
+[ "$(count_colour "$shot" 826 360 268 1 $line)" -ge 250 ] || fail "no horizontal inner line at y 360"
+[ "$(count_colour "$shot" 826 396 180 1 $line)" -ge 175 ] || fail "no horizontal inner line at y 396"
+
 # The outline around the whole cell, over the inner lines' ends.
 [ "$(pixel "$shot" 914 325)" = "$highlight" ] && [ "$(pixel "$shot" 1006 325)" = "$highlight" ] &&
     [ "$(count_colour "$shot" 826 325 268 1 $highlight)" -eq 268 ] ||
     fail "the outline is not whole along D4's top edge"
 pass "inner lines at the thirds of D4, the outline whole around it"
-
-# Each ninth's number in its top-left corner: line-coloured pixels there, and none in the rest
-# of the ninth but for ninth 9, which holds the cell's own label in its bottom-right corner.
-for n in 1 2 3 4 5 6 7 8 9; do
-    read -r left top width height <<<"$(ninth_box "$n")"
-    digits=$(count_colour "$shot" "$left" "$top" 20 26 $line)
-    [ "$digits" -ge 8 ] || fail "no number in ninth $n's top-left corner ($digits pixels)"
-    [ "$n" = 9 ] && continue
-    rest=$(count_colour "$shot" $((left + 22)) "$top" $((width - 22)) 26 $line)
-    [ "$rest" -eq 0 ] || fail "ninth $n's number reaches beyond its corner ($rest pixels)"
-done
-pass "a number in the top-left corner of each ninth"
 
 # Between ninths, and on into the next cell: the fill goes with the pointer.
 for n in 3 5 9 1; do
@@ -89,8 +78,8 @@ wait_until 5 "screenshot $shot && [ \$(count_colour $shot 1100 363 86 30 $highli
 [ "$(count_colour "$shot" 0 0 1920 1080 $highlight)" -eq "$(count_colour "$shot" 1094 321 281 114 $highlight)" ] ||
     fail "highlight pixels left outside E4"
 [ "$(count_colour "$shot" 823 326 1 104 $line)" -ge 100 ] && [ "$(count_colour "$shot" 914 326 1 104 $line)" -lt 10 ] ||
-    fail "D4 is still divided after the pointer left it"
-pass "in E4 its ninth 4 is filled, and D4 is whole again"
+    fail "D4 still shows its keypad after the pointer left it"
+pass "in E4 its ninth 4 is filled, and D4 is without its keypad again"
 
 [ "$(cat "$app/config.json")" = '{"subcells": true}' ] ||
     fail "config.json was written without a change: $(cat "$app/config.json")"
@@ -103,23 +92,23 @@ wine "$E2E_DIST/../test-tools/test_focus_holder.exe" "$(winepath -w "$holder_log
 wait_until 20 "xdotool search --onlyvisible --name '^Focus holder\$' >/dev/null 2>&1" ||
     fail "the focus holder did not start"
 activate "$(xdotool search --onlyvisible --name '^Focus holder$')"
-e4_divided() {  # whether E4 shows its inner line at x 1188.57
+e4_keypad() {  # whether E4 shows its inner line at x 1188.57
     screenshot "$shot"
     [ "$(count_colour "$shot" 1189 326 1 104 $line)" -ge 100 ]
 }
 xdotool key ctrl+alt+shift+d
-wait_until 5 "! e4_divided && [ \$(count_colour $shot 1290 363 70 30 $highlight) -gt 100 ]" ||
-    fail "Ctrl+Alt+Shift+D did not make E4 whole, its fill all over it"
+wait_until 5 "! e4_keypad && [ \$(count_colour $shot 1290 363 70 30 $highlight) -gt 100 ]" ||
+    fail "Ctrl+Alt+Shift+D did not turn E4's keypad off, its fill all over it"
 wait_until 5 "grep -q '\"subcells\": false' '$app/config.json'" ||
     fail "subcells off was not saved: $(cat "$app/config.json")"
-pass "Ctrl+Alt+Shift+D makes the cell whole and saves subcells false"
+pass "Ctrl+Alt+Shift+D turns the keypad off and saves subcells false"
 xdotool key ctrl+alt+shift+d
-wait_until 5 "e4_divided && [ \$(count_colour $shot 1290 363 70 30 $highlight) -eq 0 ]" ||
-    fail "Ctrl+Alt+Shift+D did not divide E4 again"
+wait_until 5 "e4_keypad && [ \$(count_colour $shot 1290 363 70 30 $highlight) -eq 0 ]" ||
+    fail "Ctrl+Alt+Shift+D did not turn E4's keypad on again"
 wait_until 5 "grep -q '\"subcells\": true' '$app/config.json'" ||
     fail "subcells on was not saved: $(cat "$app/config.json")"
 [ "$(tail -n 1 "$holder_log")" = focus ] || fail "the other program lost the keyboard: $(tr '\n' ';' <"$holder_log")"
-pass "pressed again, it divides the cell and saves subcells true; the other program kept the keyboard"
+pass "pressed again, it turns the keypad on and saves subcells true; the other program kept the keyboard"
 
 activate "$(control_window)"
 xdotool key Escape

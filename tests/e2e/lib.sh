@@ -171,6 +171,81 @@ count_dark() {
         -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# Wine reads the desktop's DPI when its server starts: sets it for the prefix in use and ends
+# the server, so that the next program starts one at that DPI.
+set_desktop_dpi() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+}
+
+# white_box FILE X Y: "LEFT TOP WIDTH HEIGHT" of the white pixels of a black and white FILE
+# cut out of the screen at X, Y, in the screen; nothing when there are none.
+white_box() {
+    local box
+    [ "$(/usr/bin/convert "$1" -format '%[fx:maxima]' info:)" != 0 ] || return 0
+    box=$(/usr/bin/convert "$1" -bordercolor black -border 1 -format '%@' info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no box in \"$box\""
+    echo $(($2 + BASH_REMATCH[3] - 1)) $(($3 + BASH_REMATCH[4] - 1)) "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+}
+
+# changed_box BEFORE AFTER X Y WIDTH HEIGHT: "LEFT TOP WIDTH HEIGHT" (in the screen) of the
+# pixels of that region that differ between two screenshots; nothing when none do.
+changed_box() {
+    /usr/bin/convert "$1" "$2" -crop "${5}x${6}+${3}+${4}" +repage -compose difference -composite \
+        -colorspace gray -threshold 0 "$E2E_TMP/changed.png"
+    white_box "$E2E_TMP/changed.png" "$3" "$4"
+}
+
+# colour_box FILE X Y WIDTH HEIGHT R,G,B: "LEFT TOP WIDTH HEIGHT" (in the screen) of the
+# pixels of that region that have that colour; nothing when none do.
+colour_box() {
+    local hex
+    hex=$(printf '#%02X%02X%02X' ${6//,/ })
+    /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "$hex" \
+        -fill white -opaque "$hex" "$E2E_TMP/coloured.png"
+    white_box "$E2E_TMP/coloured.png" "$2" "$3"
+}
+
+# same_pixels A B X Y WIDTH HEIGHT: whether two screenshots agree in every pixel of that region.
+same_pixels() {
+    /usr/bin/convert "$1" -crop "${5}x${6}+${3}+${4}" +repage "$E2E_TMP/same-a.png"
+    /usr/bin/convert "$2" -crop "${5}x${6}+${3}+${4}" +repage "$E2E_TMP/same-b.png"
+    [ "$(/usr/bin/compare -metric AE "$E2E_TMP/same-a.png" "$E2E_TMP/same-b.png" null: 2>&1)" = 0 ]
+}
+
+# keypad_numbers ON OFF WIDTH HEIGHT DPI: judges from two screenshots of a WIDTH x HEIGHT
+# monitor, D4 highlighted with its keypad on (ON) and off (OFF) and the fill drawn in the
+# background's colour, each ninth's number as a watcher would: what the keypad adds inside a
+# ninth (2 pixels in from its thirds, where the lines lie) keeps off that area's border, and
+# within an edge's room of it on every side (2 pixels per 96 DPI, rounded up) nothing else is
+# drawn in the line or the outline colour: no line, no label. Prints the numbers' ninths found,
+# "123456789" when all are there.
+keypad_numbers() {
+    local on=$1 off=$2 width=$3 height=$4 dpi=$5 n found="" gap x0 y0 x1 y1 box left top w h
+    gap=$((2 * ((dpi + 95) / 96)))
+    for n in 1 2 3 4 5 6 7 8 9; do
+        read -r x0 y0 x1 y1 <<<"$(awk -v w="$width" -v h="$height" -v n=$n 'BEGIN {
+            c = (n - 1) % 3; r = int((n - 1) / 3)
+            left = 3 * w / 7 + c * w / 21; top = 3 * h / 10 + r * h / 30
+            printf "%d %d %d %d\n", int(left) + 3, int(top) + 3, int(left + w / 21) - 2, int(top + h / 30) - 2 }')"
+        box=$(changed_box "$off" "$on" "$x0" "$y0" $((x1 - x0)) $((y1 - y0)))
+        [ -n "$box" ] || continue
+        read -r left top w h <<<"$box"
+        [ "$left" -gt "$x0" ] && [ "$top" -gt "$y0" ] && [ $((left + w)) -lt "$x1" ] && [ $((top + h)) -lt "$y1" ] ||
+            fail "number $n at $box reaches the border of its ninth ($x0 $y0 to $x1 $y1)"
+        local around="$((w + 2 * gap)) $((h + 2 * gap))"
+        [ "$(count_colour "$on" $((left - gap)) $((top - gap)) $around 0,255,156)" = \
+            "$(count_colour "$on" "$left" "$top" "$w" "$h" 0,255,156)" ] &&
+            [ "$(count_colour "$on" $((left - gap)) $((top - gap)) $around 255,214,10)" = 0 ] ||
+            fail "something is drawn within $gap pixels of number $n at $box"
+        found+=$n
+    done
+    echo "$found"
+}
+
 # wait_for_grid SECONDS X Y: until the screen shows a grid line (the default line colour) at X, Y,
 # as after the program's first drawing: it is then past its start-up and handling events.
 wait_for_grid() { wait_until "$1" "[ \"\$(screen_pixel $2 $3)\" = 0,255,156 ]"; }

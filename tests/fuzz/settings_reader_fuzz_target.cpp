@@ -26,10 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)tavrix::to_whole_number(member.value);
         }
         const tavrix::grid::GridStyle style = tavrix::grid::grid_style_from_settings(config);
-        (void)tavrix::grid::grid_drawing(640, 480, style, tavrix::grid::Cell{1, 2},
-                                         [](const tavrix::grid::FontSpec&, std::string_view s) {
-                                             return static_cast<double>(s.size());
-                                         });
+        const tavrix::grid::TextMeasure measure{
+            96, [](const tavrix::grid::FontSpec& font, std::string_view drawn) {
+                return tavrix::grid::TextExtent{static_cast<double>(drawn.size()) * font.points,
+                                                static_cast<double>(font.points)};
+            }};
+        for (int ninth = 1; ninth <= 9; ninth += 4) {
+            (void)tavrix::grid::grid_drawing(640, 480, style, tavrix::grid::Cell{1, 2}, measure,
+                                             ninth);
+        }
     }
     return 0;
 }

@@ -68,18 +68,14 @@ public:
     void paint_instead(std::function<void()> painter) { painter_instead_ = std::move(painter); }
     HWND window() const { return window_.window(); }
 
-    // With `ninth`, the cell divided and that ninth filled.
+    // With `ninth`, the cell's keypad shown and that ninth filled.
     std::vector<grid::DrawItem> drawing(const grid::GridStyle& style,
                                         std::optional<grid::Cell> cell,
                                         std::optional<int> ninth = std::nullopt) {
         RECT client{};
         GetClientRect(window(), &client);
-        return grid::grid_drawing(
-            client.right, client.bottom, style, cell,
-            [this](const grid::FontSpec& font, std::string_view text) {
-                return canvas_.text_width(font, text);
-            },
-            ninth);
+        return grid::grid_drawing(client.right, client.bottom, style, cell, canvas_.text_measure(),
+                                  ninth);
     }
     std::vector<grid::DrawItem> drawing(const std::string& settings, std::optional<grid::Cell> cell,
                                         std::optional<int> ninth = std::nullopt) {

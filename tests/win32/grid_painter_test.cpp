@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -30,16 +31,13 @@ public:
                  std::optional<int> ninth = std::nullopt) {
         const auto style =
             grid::grid_style_from_settings(merge_over_defaults(*json::parse(settings)), dpi_);
-        items_ = grid::grid_drawing(
-            width_, height_, style, hovered,
-            [this](const grid::FontSpec& f, std::string_view t) {
-                return painter_.text_width(f, t, dpi_);
-            },
-            ninth);
+        items_ = grid::grid_drawing(width_, height_, style, hovered, text_measure(), ninth);
         testing::paint_whole_drawing(painter_, target_.dc(), width_, height_, kKey, items_, dpi_);
         GdiFlush();
     }
     const std::vector<grid::DrawItem>& items() const { return items_; }
+    grid::TextMeasure text_measure() { return painter_.text_measure(dpi_); }
+    const std::uint32_t* pixels() const { return pixels_; }
 
     Rgb at(int x, int y) const {
         const std::uint32_t p = pixels_[y * width_ + x];
@@ -210,16 +208,16 @@ TEST(GridPainter, HighlightStippleCoversItsShareOfTheCell) {
 TEST(GridPainter, KeypadNumbersAreTheirTextAtTheirPlace) {
     const PaintedGrid grid(1400, 1000, "{}", grid::Cell{3, 4}, 5);
     const grid::KeypadItem& keypad = *grid::keypad_of(grid.items());
-    const grid::FontSpec& font = keypad.numbers[0].font;
-    const FontHandle handle =
-        create_point_font(wide(font.family), font.points, 96, NONANTIALIASED_QUALITY);
+    ASSERT_EQ(keypad.numbers.size(), 9u);
     PixelBuffer direct;
     direct.resize(1400, 1000);
     std::fill(direct.pixels(), direct.pixels() + 1400 * 1000, pixel_of(kKey));
-    const SelectionScope selected(direct.dc(), handle.get());
     SetBkMode(direct.dc(), TRANSPARENT);
     SetTextColor(direct.dc(), to_colorref(kLine));
     for (const grid::TextItem& number : keypad.numbers) {
+        const FontHandle handle = create_point_font(wide(number.font.family), number.font.points,
+                                                    96, NONANTIALIASED_QUALITY);
+        const SelectionScope selected(direct.dc(), handle.get());
         const std::wstring text = wide(number.text);
         SIZE size{};
         GetTextExtentPoint32W(direct.dc(), text.c_str(), 1, &size);
@@ -245,6 +243,96 @@ TEST(GridPainter, KeypadNumbersAreTheirTextAtTheirPlace) {
     EXPECT_GT(middle.count(0x00FF9C) ? middle.at(0x00FF9C) : 0, 10);
 }
 
+// With the system's own fonts, at the sizes and DPIs of a laptop, a desktop, a portrait and a
+// 4K monitor: the keypad changes nothing outside its cell and nothing of the cell's label (its
+// measured box and room for an edge around it); each pixel it adds in the line colour belongs to
+// an inner line or to a number's measured box, so the number's glyphs stay where the box is
+// placed. The fill, which differs with the keypad, is left out of the comparison.
+TEST(GridPainter, TheKeypadLeavesTheLabelAndAllOutsideItsCellAsTheyAre) {
+    const struct {
+        int width, height;
+        UINT dpi;
+        bool drawn;  // whether anything of the keypad shows but its fill
+    } cases[] = {{1366, 768, 96, true},
+                 {1920, 1080, 144, true},
+                 {1920, 1080, 96, true},
+                 {1080, 1920, 120, true},
+                 {3840, 2160, 192, true},
+                 {1366, 768, 144, true},
+                 // The cell's label, taller than the cell, leaves the keypad no room.
+                 {800, 600, 288, false}};
+    const std::uint32_t line = pixel_of(kLine);
+    const std::uint32_t fill = pixel_of(kHighlight);
+    for (const auto& c : cases) {
+        for (const grid::Cell cell : {grid::Cell{3, 3}, grid::Cell{6, 9}, grid::Cell{0, 0}}) {
+            const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                      " at " + std::to_string(c.dpi) + ", cell " +
+                                      std::to_string(cell.column_index) + "," +
+                                      std::to_string(cell.row_index);
+            PaintedGrid on(c.width, c.height, "{}", cell, 5, c.dpi);
+            const PaintedGrid off(c.width, c.height, "{}", cell, std::nullopt, c.dpi);
+            const grid::KeypadItem& keypad = *grid::keypad_of(on.items());
+            const grid::TextMeasure measure = on.text_measure();
+            const auto box_of = [&](const grid::TextItem& text) {
+                const grid::TextExtent size = measure.size(text.font, text.text);
+                const grid::TextCorner corner = grid::text_top_left(
+                    text, static_cast<int>(size.width), static_cast<int>(size.height));
+                return RECT{corner.left, corner.top, corner.left + static_cast<LONG>(size.width),
+                            corner.top + static_cast<LONG>(size.height)};
+            };
+            // The cell's label: the two texts anchored at their bottom right inside the cell.
+            const Box bounds = grid::highlight_bounds(*grid::highlight_of(on.items()));
+            const RECT cell_rect{bounds.left, bounds.top, bounds.left + bounds.width,
+                                 bounds.top + bounds.height};
+            RECT label{};
+            for (const grid::DrawItem& item : on.items()) {
+                const auto* text = std::get_if<grid::TextItem>(&item);
+                if (text == nullptr || text->anchor != grid::Anchor::bottom_right) continue;
+                const POINT anchor{static_cast<LONG>(text->x), static_cast<LONG>(text->y)};
+                if (!PtInRect(&cell_rect, anchor)) continue;
+                const RECT box = box_of(*text);
+                UnionRect(&label, &label, &box);
+            }
+            ASSERT_FALSE(IsRectEmpty(&label)) << where;
+            const int edge = static_cast<int>((c.dpi + 95) / 96);
+            InflateRect(&label, 2 * edge, 2 * edge);
+            std::vector<RECT> allowed;
+            for (const grid::LineItem& inner : keypad.lines) {
+                const Box pixels = grid::line_box(inner);
+                allowed.push_back(RECT{pixels.left, pixels.top, pixels.left + pixels.width,
+                                       pixels.top + pixels.height});
+            }
+            for (const grid::TextItem& number : keypad.numbers) allowed.push_back(box_of(number));
+            int added = 0;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y) * c.width + x;
+                    std::uint32_t with = on.pixels()[at] & 0xFFFFFF;
+                    std::uint32_t without = off.pixels()[at] & 0xFFFFFF;
+                    const POINT p{x, y};
+                    if (!PtInRect(&cell_rect, p)) {
+                        ASSERT_EQ(with, without)
+                            << where << ": outside the cell at " << x << "," << y;
+                        continue;
+                    }
+                    if (with == fill) with = pixel_of(kKey);
+                    if (without == fill) without = pixel_of(kKey);
+                    if (PtInRect(&label, p)) {
+                        ASSERT_EQ(with, without) << where << ": in the label at " << x << "," << y;
+                    }
+                    if (with == line && without != line) {
+                        ++added;
+                        ASSERT_TRUE(std::any_of(allowed.begin(), allowed.end(),
+                                                [&](const RECT& r) { return PtInRect(&r, p); }))
+                            << where << ": a keypad pixel astray at " << x << "," << y;
+                    }
+                }
+            }
+            EXPECT_EQ(added > 0, c.drawn) << where;
+        }
+    }
+}
+
 // The same pixels whatever the band: boundaries through labels (non-anti-aliased text drawn in
 // two bands comes out whole), through lines and through the highlight's outline and fill, with
 // the contrast edge and without.
@@ -258,12 +346,8 @@ TEST(GridPainter, PaintingInBandsEqualsPaintingWhole) {
         const auto paint = [&](int band_rows, std::optional<grid::Cell> cell,
                                grid::StippleForm form, std::optional<int> ninth = std::nullopt) {
             GridPainter painter(band_rows);
-            const auto items = grid::grid_drawing(
-                width, height, style, cell,
-                [&](const grid::FontSpec& f, std::string_view t) {
-                    return painter.text_width(f, t, 96);
-                },
-                ninth);
+            const auto items =
+                grid::grid_drawing(width, height, style, cell, painter.text_measure(96), ninth);
             PixelBuffer target;
             target.resize(width, height);
             testing::paint_whole_drawing(painter, target.dc(), width, height, kKey, items, 96,

@@ -257,6 +257,11 @@ std::vector<Box> repaint_areas(const std::vector<DrawItem>& before,
     return areas;
 }
 
+Box line_box(const LineItem& line) {
+    const Edges edges = line_edges(line);
+    return Box{edges.x0, edges.y0, edges.x1 - edges.x0, edges.y1 - edges.y0};
+}
+
 void paint_line(PixelView target, const LineItem& line) {
     fill(target, rows_of(target), line_edges(line), pixel_of(line.color), solid);
 }

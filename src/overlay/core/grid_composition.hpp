@@ -67,6 +67,9 @@ Box filled_ninth(const KeypadItem& keypad);
 std::vector<Box> repaint_areas(const std::vector<DrawItem>& before,
                                const std::vector<DrawItem>& after, int width, int height);
 
+// The pixels a line covers.
+Box line_box(const LineItem& line);
+
 // Lays the part of a line (horizontal or vertical; `width` pixels, centred) that falls in
 // `target`'s rows into them.
 void paint_line(PixelView target, const LineItem& line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "overlay/core/keypad.hpp"
 #include "shell/core/program_colors.hpp"
 #include "shell/core/settings.hpp"
 
@@ -28,44 +29,6 @@ Rgb visible_over_the_key(Rgb color) {
     return color == TRANSPARENT_KEY ? Rgb{TRANSPARENT_KEY.red, TRANSPARENT_KEY.green,
                                           static_cast<std::uint8_t>(TRANSPARENT_KEY.blue + 1)}
                                     : color;
-}
-
-// The keypad of cell `cell`, ninth `ninth` filled.
-KeypadItem keypad(const Cell& cell, int ninth, double cell_width, double cell_height,
-                  const GridStyle& style, const FontSpec& font) {
-    const int column = cell.column_index;
-    const int row = cell.row_index;
-    const auto x = [&](int k) { return cell_third(column, k, cell_width); };
-    const auto y = [&](int k) { return cell_third(row, k, cell_height); };
-    const int filled_column = (ninth - 1) % 3;
-    const int filled_row = (ninth - 1) / 3;
-    KeypadItem item{
-        x(filled_column), y(filled_row), x(filled_column + 1), y(filled_row + 1), {}, {}};
-    // The inner lines run between the grid's own lines, which are rounded as they are.
-    const double top = round_half_even(y(0));
-    const double bottom = round_half_even(y(3));
-    const double left = round_half_even(x(0));
-    const double right = round_half_even(x(3));
-    const int width = std::max(1, style.line_width / 2);
-    for (int k = 1; k <= 2; ++k) {
-        const double at_x = round_half_even(x(k));
-        item.lines.push_back(
-            LineItem{at_x, top, at_x, bottom, style.line_color, width, style.edge_width});
-    }
-    for (int k = 1; k <= 2; ++k) {
-        const double at_y = round_half_even(y(k));
-        item.lines.push_back(
-            LineItem{left, at_y, right, at_y, style.line_color, width, style.edge_width});
-    }
-    // Clear of the outline, which is widest of the lines around a ninth; the top-left corner
-    // keeps the numbers away from the cell's own label in its bottom-right corner.
-    const int inset = std::max(style.line_width, 3) + 2;
-    for (int n = 1; n <= 9; ++n) {
-        item.numbers.push_back(TextItem{x((n - 1) % 3) + inset, y((n - 1) / 3) + inset,
-                                        Anchor::top_left, std::to_string(n), style.line_color, font,
-                                        style.edge_width});
-    }
-    return item;
 }
 
 }  // namespace
@@ -101,7 +64,7 @@ double round_half_even(double value) {
 }
 
 std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style,
-                                   std::optional<Cell> hovered_cell, const TextWidth& text_width,
+                                   std::optional<Cell> hovered_cell, const TextMeasure& measure,
                                    std::optional<int> hovered_ninth) {
     std::vector<DrawItem> items;
     if (!laid_out(width, height)) return items;
@@ -119,16 +82,43 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
     items.reserve(2 + (kColumnCount + 1) + (kRowCount + 1) + kColumnCount + kRowCount +
                   2 * kColumnCount * kRowCount);
 
+    // Every column has the same row numbers: each is measured once.
+    std::array<std::string, kRowCount> numbers;
+    std::array<double, kRowCount> number_widths{};
+    for (std::size_t j = 0; j < ROWS.size(); ++j) {
+        numbers[j] = std::to_string(ROWS[j]);
+        number_widths[j] = measure.size(cell_label_font, numbers[j]).width;
+    }
+    // Cell (i, j)'s label: its number, and left of it its letter.
+    const auto cell_label = [&](std::size_t i, std::size_t j) {
+        const double cell_right = static_cast<double>(i + 1) * cell_width - cell_label_padding;
+        const double cell_bottom = static_cast<double>(j + 1) * cell_height - cell_label_padding;
+        return std::array<TextItem, 2>{
+            TextItem{cell_right, cell_bottom, Anchor::bottom_right, numbers[j], style.line_color,
+                     cell_label_font, style.edge_width},
+            TextItem{cell_right - number_widths[j] - kerning_gap, cell_bottom, Anchor::bottom_right,
+                     std::string(COLUMNS[i]), style.line_color, cell_label_font, style.edge_width}};
+    };
+
     if (hovered_cell) {
         const double x0 = hovered_cell->column_index * cell_width;
         const double y0 = hovered_cell->row_index * cell_height;
-        items.push_back(RectangleItem{x0, y0, x0 + cell_width, y0 + cell_height,
-                                      style.highlight_fill, style.highlight_stipple,
-                                      style.highlight_color, std::max(style.line_width, 3),
-                                      style.edge_width});
+        const RectangleItem highlight{x0,
+                                      y0,
+                                      x0 + cell_width,
+                                      y0 + cell_height,
+                                      style.highlight_fill,
+                                      style.highlight_stipple,
+                                      style.highlight_color,
+                                      std::max(style.line_width, 3),
+                                      style.edge_width};
+        items.push_back(highlight);
         if (hovered_ninth) {
-            items.push_back(keypad(*hovered_cell, *hovered_ninth, cell_width, cell_height, style,
-                                   cell_label_font));
+            const auto label = cell_label(static_cast<std::size_t>(hovered_cell->column_index),
+                                          static_cast<std::size_t>(hovered_cell->row_index));
+            const KeypadCell where{*hovered_cell, cell_width, cell_height,
+                                   &highlight,    &label[0],  &label[1]};
+            items.push_back(cell_keypad(where, *hovered_ninth, style, cell_label_font, measure));
         }
     }
     for (int i = 0; i <= kColumnCount; ++i) {
@@ -153,23 +143,9 @@ std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style
                                  std::to_string(ROWS[j]), style.header_color, header_font,
                                  style.edge_width});
     }
-    // Every column has the same row numbers: each is measured once.
-    std::array<std::string, kRowCount> numbers;
-    std::array<double, kRowCount> number_widths{};
-    for (std::size_t j = 0; j < ROWS.size(); ++j) {
-        numbers[j] = std::to_string(ROWS[j]);
-        number_widths[j] = text_width(cell_label_font, numbers[j]);
-    }
     for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
-        const double cell_right = static_cast<double>(i + 1) * cell_width - cell_label_padding;
         for (std::size_t j = 0; j < ROWS.size(); ++j) {
-            const double cell_bottom =
-                static_cast<double>(j + 1) * cell_height - cell_label_padding;
-            items.push_back(TextItem{cell_right, cell_bottom, Anchor::bottom_right, numbers[j],
-                                     style.line_color, cell_label_font, style.edge_width});
-            items.push_back(TextItem{cell_right - number_widths[j] - kerning_gap, cell_bottom,
-                                     Anchor::bottom_right, std::string(COLUMNS[i]),
-                                     style.line_color, cell_label_font, style.edge_width});
+            for (TextItem& text : cell_label(i, j)) items.push_back(std::move(text));
         }
     }
     return items;

@@ -7,10 +7,10 @@
 // laid under every element, so that on any page each element meets its edge instead of what
 // lies beneath. The stippled fill has none: it lets the page show through.
 //
-// Items come in painting order: the highlight (when a cell is hovered), with the cell divided
-// into ninths its keypad, eight vertical and eleven horizontal lines, seven column letters along
-// the top, ten row numbers along the left, then for each column and each of its rows the cell's
-// number and, left of it, its letter.
+// Items come in painting order: the highlight (when a cell is hovered), with the keypad on its
+// keypad (overlay/core/keypad.hpp), eight vertical and eleven horizontal lines, seven column
+// letters along the top, ten row numbers along the left, then for each column and each of its rows
+// the cell's number and, left of it, its letter.
 #pragma once
 
 #include <array>
@@ -83,17 +83,16 @@ struct TextItem {
     friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
-// The highlighted cell divided into three columns and three rows, so that a place can be named
-// finer than a cell ("D4, seven"): the inner lines at the cell's thirds and each ninth's number,
-// 1 to 9 in reading order, in its top-left corner. The highlight's fill then covers only the
-// hovered ninth, while its outline stays around the whole cell and over the keypad.
+// The keypad over the highlighted cell, its ninths at the cell's thirds (overlay/core/keypad.hpp
+// places them): the highlight's fill then covers only the hovered ninth, while its outline
+// stays around the whole cell and over the keypad.
 // Its lines and numbers are held apart from the item itself: every item of a drawing takes the
 // room of the largest kind, and a whole keypad in each would make every drawing some ten times
 // larger, and every move of the highlight slower.
 struct KeypadItem {
     double fill_x0, fill_y0, fill_x1, fill_y1;  // the hovered ninth
-    std::vector<LineItem> lines;                // the two vertical, then the two horizontal
-    std::vector<TextItem> numbers;              // "1" to "9"
+    std::vector<LineItem> lines;    // the vertical inner lines, then the horizontal ones
+    std::vector<TextItem> numbers;  // those of "1" to "9" that fit, in that order
 
     friend bool operator==(const KeypadItem&, const KeypadItem&) = default;
 };
@@ -121,8 +120,16 @@ int contrast_edge_width(unsigned dpi);
 // For the grid on a monitor of `dpi`.
 GridStyle grid_style_from_settings(const json::Value& config, unsigned dpi = 96);
 
-// Width in pixels of `text` drawn in `font`.
-using TextWidth = std::function<double(const FontSpec& font, std::string_view text)>;
+// How text comes out on the canvas: its DPI, and the size in pixels of `text` drawn in `font`
+// there (the height is the font's line height, whatever the text).
+struct TextExtent {
+    double width = 0.0;
+    double height = 0.0;
+};
+struct TextMeasure {
+    int dpi = 96;
+    std::function<TextExtent(const FontSpec& font, std::string_view text)> size;
+};
 
 // Where third `k` (0 to 3) of cell `index` begins along one side, the cells `cell_size` long:
 // 0 is the cell's first edge, 3 its last. The keypad's lines and the pointer's ninth both
@@ -135,10 +142,10 @@ constexpr double cell_third(int index, int k, double cell_size) {
 // nothing is drawn on it.
 constexpr bool laid_out(int width, int height) { return width > 1 && height > 1; }
 
-// Empty when the canvas is not laid out. With `hovered_ninth` (1 to 9) the hovered cell is
-// divided, and that ninth filled.
+// Empty when the canvas is not laid out. With `hovered_ninth` (1 to 9) the hovered cell shows
+// the keypad, that ninth filled.
 std::vector<DrawItem> grid_drawing(int width, int height, const GridStyle& style,
-                                   std::optional<Cell> hovered_cell, const TextWidth& text_width,
+                                   std::optional<Cell> hovered_cell, const TextMeasure& measure,
                                    std::optional<int> hovered_ninth = std::nullopt);
 
 // The highlight and its keypad among a drawing's items, if there are.
