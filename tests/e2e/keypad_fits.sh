@@ -51,7 +51,7 @@ fit_case() {
     label=$(colour_box "$off" $((cell[0] + 6)) $((cell[1] + 6)) $((cell[2] - 12)) $((cell[3] - 12)) 0,255,156)
     [ -n "$label" ] || fail "${width}x${height} at $dpi DPI: no label in D4"
     read -r -a label <<<"$label"
-    local room=$((2 * ((dpi + 95) / 96)))
+    local room=$((2 * ((dpi + 48) / 96)))
     same_pixels "$on" "$off" $((label[0] - room)) $((label[1] - room)) $((label[2] + 2 * room)) $((label[3] + 2 * room)) ||
         fail "${width}x${height} at $dpi DPI: the keypad is drawn over D4's label at ${label[*]}"
     pass "${width}x${height} at $dpi DPI: the keypad changes nothing outside D4, nor its label"

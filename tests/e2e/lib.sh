@@ -219,18 +219,18 @@ same_pixels() {
 # keypad_numbers ON OFF WIDTH HEIGHT DPI: judges from two screenshots of a WIDTH x HEIGHT
 # monitor, D4 highlighted with its keypad on (ON) and off (OFF) and the fill drawn in the
 # background's colour, each ninth's number as a watcher would: what the keypad adds inside a
-# ninth (2 pixels in from its thirds, where the lines lie) keeps off that area's border, and
-# within an edge's room of it on every side (2 pixels per 96 DPI, rounded up) nothing else is
-# drawn in the line or the outline colour: no line, no label. Prints the numbers' ninths found,
-# "123456789" when all are there.
+# ninth (in from its thirds past the inner lines and their contrast edges, 1 pixel at 96 DPI and
+# in proportion above) keeps off that area's border, and within two edges of it on every side
+# nothing else is drawn in the line or the outline colour: no line, no label. Prints the
+# numbers' ninths found, "123456789" when all are there.
 keypad_numbers() {
-    local on=$1 off=$2 width=$3 height=$4 dpi=$5 n found="" gap x0 y0 x1 y1 box left top w h
-    gap=$((2 * ((dpi + 95) / 96)))
+    local on=$1 off=$2 width=$3 height=$4 dpi=$5 n found="" edge gap x0 y0 x1 y1 box left top w h
+    edge=$(((dpi + 48) / 96)) gap=$((2 * edge))
     for n in 1 2 3 4 5 6 7 8 9; do
-        read -r x0 y0 x1 y1 <<<"$(awk -v w="$width" -v h="$height" -v n=$n 'BEGIN {
+        read -r x0 y0 x1 y1 <<<"$(awk -v w="$width" -v h="$height" -v n=$n -v e="$edge" 'BEGIN {
             c = (n - 1) % 3; r = int((n - 1) / 3)
             left = 3 * w / 7 + c * w / 21; top = 3 * h / 10 + r * h / 30
-            printf "%d %d %d %d\n", int(left) + 3, int(top) + 3, int(left + w / 21) - 2, int(top + h / 30) - 2 }')"
+            printf "%d %d %d %d\n", int(left) + 2 + e, int(top) + 2 + e, int(left + w / 21) - 1 - e, int(top + h / 30) - 1 - e }')"
         box=$(changed_box "$off" "$on" "$x0" "$y0" $((x1 - x0)) $((y1 - y0)))
         [ -n "$box" ] || continue
         read -r left top w h <<<"$box"

@@ -294,7 +294,7 @@ TEST(GridPainter, TheKeypadLeavesTheLabelAndAllOutsideItsCellAsTheyAre) {
                 UnionRect(&label, &label, &box);
             }
             ASSERT_FALSE(IsRectEmpty(&label)) << where;
-            const int edge = static_cast<int>((c.dpi + 95) / 96);
+            const int edge = grid::contrast_edge_width(c.dpi);
             InflateRect(&label, 2 * edge, 2 * edge);
             std::vector<RECT> allowed;
             for (const grid::LineItem& inner : keypad.lines) {
