@@ -4,7 +4,8 @@
 # named like one nor the file it leads to (Wine follows a Unix link in every call). A start that
 # finds the program already running removes nothing, since that one may be saving. A start that
 # finds config.json missing beside such files takes the newest whole one as config.json, never
-# one cut short.
+# one cut short. Killed again and again in the middle of a flood of saves, the program leaves
+# config.json whole every time.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_display 1920x1080
@@ -58,6 +59,31 @@ wait_until 10 "screenshot $shot && [ \$(pixel $shot 274 600) = 255,128,0 ]" ||
 [ "$(ls -A "$app" | sort | tr '\n' ' ')" = "MagGlass100.png MagGlass400.png config.json favicon.ico tavrix.exe " ] ||
     fail "the folder holds: $(ls -A "$app")"
 pass "with config.json missing, the newest whole copy becomes it, and the rest goes"
+activate "$(control_window)"
+xdotool key Escape
+wait_for_exit >/dev/null
+
+# kill -9 while a save is under way (its temporary file seen), as Task Manager or a crash would.
+app=$(new_app_folder)
+printf '{"mine": "keep me"}' >"$app/config.json"
+save_under_way() { ls -A "$app" | grep -qE '^config\.json\.[0-9]+\.tmp$'; }
+for round in 1 2 3 4 5; do
+    start_tavrix "$app"
+    set -- $(button_box "Screen: 1")
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
+    xdotool click --repeat 400 --delay 10 1 &
+    clicks=$!
+    wait_until 20 save_under_way || fail "round $round: no save was seen under way"
+    kill -9 "$TAVRIX_PID"
+    kill "$clicks" 2>/dev/null || true
+    wait "$TAVRIX_PID" 2>/dev/null || true  # quietly: bash would report the kill
+    grep -q '"mine": "keep me"' "$app/config.json" && [ "$(tail -c 1 "$app/config.json")" = "}" ] ||
+        fail "round $round: config.json holds: $(cat "$app/config.json" 2>&1)"
+done
+start_tavrix "$app"
+[ "$(ls -A "$app" | sort | tr '\n' ' ')" = "MagGlass100.png MagGlass400.png config.json favicon.ico tavrix.exe " ] ||
+    fail "after the kills the folder holds: $(ls -A "$app")"
+pass "killed five times while it saved, the program left config.json whole each time"
 activate "$(control_window)"
 xdotool key Escape
 wait_for_exit >/dev/null
