@@ -95,7 +95,8 @@ build_windows() {
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$TAVRIX_BUILD/windows" "$@"
 }
-TAVRIX_DIST=$TAVRIX_BUILD/windows/dist
+# Where the built program lies; a test of the scripts points this at stand-ins of its own.
+TAVRIX_DIST=${TAVRIX_DIST:-$TAVRIX_BUILD/windows/dist}
 
 # What a copy of the program needs beside it to run as the download does (it makes config.json
 # itself): the program, its icon and its logo, large and small.

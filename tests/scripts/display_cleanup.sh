@@ -20,7 +20,7 @@ for name in wineserver wineboot cmake; do printf '#!/bin/sh\nexit 0\n' >"$stubs/
 chmod +x "$stubs"/*
 for file in "${PROGRAM_FILES[@]}"; do touch "$TEST_TMP/dist/$file"; done
 touch "$TEST_TMP/prefix/.tavrix-ready"
-export PATH="$stubs:$PATH" TAVRIX_WINEPREFIX=$TEST_TMP/prefix
+export PATH="$stubs:$PATH" TAVRIX_WINEPREFIX=$TEST_TMP/prefix TAVRIX_DIST=$TEST_TMP/dist
 
 sessions=()
 cleanup() {
@@ -52,7 +52,8 @@ ends_clean() {
     run_in_session "$@"
     wait_until 20 "display_running && { [ $wm != openbox ] || window_manager_running; }" ||
         fail "$* did not start its display$([ "$wm" = openbox ] && echo " and window manager"): $(tail -n 3 "$TEST_TMP/output")"
-    [ "$how" = interrupted ] && kill -TERM "$session"
+    # A short run may have ended by itself by now: what it leaves is judged all the same.
+    if [ "$how" = interrupted ]; then kill -TERM "$session" 2>/dev/null || true; fi
     wait "$session" 2>/dev/null || true
     wait_until 5 "! display_running && ! window_manager_running" ||
         fail "$* left $(pgrep -s "$session" -a -x 'Xvfb|openbox' | paste -sd' ') running after it was $how"
