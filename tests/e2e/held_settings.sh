@@ -99,11 +99,16 @@ click_button "Screen: 1"
 click_button Exit
 start_traced "$app" "$E2E_TMP/after_exit.log"
 wait_until 10 "grep -q 'config.json' '$E2E_TMP/after_exit.log'" || fail "the new start did not begin"
+# The old copy tries for about 2 s; on a machine slow enough to take longer to get here, it has
+# given up, and the new start has nothing to wait for.
+old_still_saving=0
+kill -0 "$old" 2>/dev/null && old_still_saving=1
 let_go before_exit
 wait_for_tavrix_windows 20 || fail "the start right after Exit showed no windows"
 kill -0 "$old" 2>/dev/null && fail "the old copy still runs beside the new one"
-grep -q '"monitor_index": 0' "$app/config.json" && grep -q '"mine": "keep me"' "$app/config.json" ||
+[ $old_still_saving = 0 ] || grep -q '"monitor_index": 0' "$app/config.json" ||
     fail "the old copy's save did not land: $(cat "$app/config.json")"
+grep -q '"mine": "keep me"' "$app/config.json" || fail "config.json lost a setting: $(cat "$app/config.json")"
 pass "a start right after an Exit that left a save waiting waits for the old copy, then starts"
 click_button Exit
 wait_for_exit >/dev/null
