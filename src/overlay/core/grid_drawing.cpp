@@ -16,9 +16,6 @@ constexpr long long kMaxLineWidth = 200;
 constexpr long long kMaxFontSize = 400;
 constexpr long long kMaxLabelPadding = 2000;
 
-// The contrast edge is 1 pixel wide at this DPI.
-constexpr unsigned kBaseDpi = 96;
-
 Rgb color_setting(const json::Value& config, std::string_view key) {
     return *parse_hex_color(setting_color(config, key));
 }
@@ -33,9 +30,7 @@ Rgb visible_over_the_key(Rgb color) {
 
 }  // namespace
 
-int contrast_edge_width(unsigned dpi) {
-    return std::max(1, static_cast<int>((dpi + kBaseDpi / 2) / kBaseDpi));
-}
+int contrast_edge_width(unsigned dpi) { return std::max(1, scale_to_dpi(1, dpi)); }
 
 GridStyle grid_style_from_settings(const json::Value& config, unsigned dpi) {
     GridStyle style;

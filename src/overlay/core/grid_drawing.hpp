@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "shell/core/dpi_scale.hpp"
 #include "shell/core/hex_color.hpp"
 #include "shell/core/json.hpp"
 
@@ -118,7 +119,7 @@ struct GridStyle {
 int contrast_edge_width(unsigned dpi);
 
 // For the grid on a monitor of `dpi`.
-GridStyle grid_style_from_settings(const json::Value& config, unsigned dpi = 96);
+GridStyle grid_style_from_settings(const json::Value& config, unsigned dpi = kBaseDpi);
 
 // How text comes out on the canvas: its DPI, and the size in pixels of `text` drawn in `font`
 // there (the height is the font's line height, whatever the text).

@@ -1,15 +1,8 @@
 #include "panel/core/panel_layout.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace tavrix {
-
-int scale_to_dpi(int length, unsigned dpi) {
-    const long long product = static_cast<long long>(std::abs(length)) * dpi;
-    const auto scaled = static_cast<int>((product + kBaseDpi / 2) / kBaseDpi);
-    return length < 0 ? -scaled : scaled;
-}
 
 Size scale_to_dpi(Size size, unsigned dpi) {
     return Size{scale_to_dpi(size.width, dpi), scale_to_dpi(size.height, dpi)};

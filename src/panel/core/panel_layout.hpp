@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/core/dpi_scale.hpp"
 #include "shell/core/pixel_box.hpp"
 
 namespace tavrix {
@@ -22,12 +23,7 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
-// The DPI at which the lengths below are what they say.
-inline constexpr unsigned kBaseDpi = 96;
-
-// A length of the 96-DPI layout at `dpi`, rounded to the nearest pixel, halves away from zero,
-// as Windows' MulDiv(length, dpi, 96) rounds.
-int scale_to_dpi(int length, unsigned dpi);
+// The lengths below are what they say at kBaseDpi; `scale_to_dpi` gives them at another DPI.
 Size scale_to_dpi(Size size, unsigned dpi);
 
 inline constexpr int kPanelBorder = 1;
