@@ -2,7 +2,7 @@
 # The Tavrix window opens where the user left it: dragged by its title bar (the window manager
 # moves it, outside any move loop of Windows') onto the other monitor, it is kept in config.json
 # once the drag has ended, and the next start opens it there, off cells A1 and B1. A kept place
-# on no monitor that exists opens it in the corner again.
+# that leaves its title bar on no monitor opens it just inside the nearest one.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Two monitors side by side.
@@ -60,17 +60,20 @@ cp "$shot" "$TAVRIX_BUILD/e2e-control-window-place.png"
 [ "$(pixel "$shot" 40 40)" != "$panel" ] || fail "the corner of the first monitor still shows the Tavrix window"
 pass "the next start opens the Tavrix window where it was left ($left), cells A1 and B1 free"
 
-# A place on no monitor there is: the corner again, and the setting stays until the next move.
+# A place right of the second monitor: just inside its right edge, and the setting stays until
+# the next move.
+width=$(window_line Tavrix TavrixControls | awk '{ print $9 }')
 wmctrl -ic "$(control_window)"
 wait_for_exit >/dev/null
 sed -i "s/\"control_window_position\": \[\r\$/\"control_window_position\": [\r/; s/^    $lx,\r\$/    4000,\r/" "$app/config.json"
 [ "$(stored_place)" = "4000 $ly" ] || fail "could not edit the setting: $(cat "$app/config.json")"
 cp "$app/config.json" "$E2E_TMP/edited.json"
 start_tavrix "$app"
-wait_until 10 '[ "$(control_corner)" = "20 20" ]' || fail "a place off every monitor opened the window at $(control_corner)"
+inside="$((2560 - width)) $ly"
+wait_until 10 '[ "$(control_corner)" = "$inside" ]' || fail "a place off every monitor opened the window at $(control_corner), not $inside"
 wmctrl -ic "$(control_window)"
 wait_for_exit >/dev/null
-cmp -s "$E2E_TMP/edited.json" "$app/config.json" || fail "opening in the corner changed config.json"
-pass "a kept place on no monitor opens the window at (20, 20), the file as it was"
+cmp -s "$E2E_TMP/edited.json" "$app/config.json" || fail "opening inside the monitor changed config.json"
+pass "a kept place off every monitor opens the window just inside the nearest one ($inside), the file as it was"
 
 finish
