@@ -6,7 +6,7 @@
 //   full_drawing      one whole drawing (the items worked out, composed from the prepared
 //                     lines and labels, copied), as after a move of the overlay or on show
 //   highlight_change  the highlight moved to a neighbouring cell, drawn and copied
-//   ninth_change      with the highlighted cell divided into ninths, the highlight moved to the
+//   ninth_change      with the keypad over the highlighted cell, the highlight moved to the
 //                     neighbouring ninth of the same cell, drawn and copied
 //   still_sample      one pointer sample that finds the pointer in the same cell
 // The drawings are timed with the contrast edge (edge=on, as the program draws by default) and

@@ -5,8 +5,8 @@
 # server's CPU time (utime + stime from /proc) is read before and after, and so is the number of
 # times Wine flushed the window's surface to the X server (each flush of a colour-keyed window
 # sends a new shape: a drawing copied in several pieces must still make one flush, not one a
-# piece). With NINTHS=1 the highlighted cell is divided (`subcells`) and the pointer moves
-# between two ninths of one cell instead. With EDGE=off the grid is drawn without its contrast
+# piece). With NINTHS=1 the keypad is on (`subcells`) and the pointer moves between two of its
+# ninths in one cell instead. With EDGE=off the grid is drawn without its contrast
 # edge (`contrast_edge` false).
 #   bench/highlight_under_wine.sh DIST_FOLDER WIDTHxHEIGHT STIPPLE [MOVES]
 # Prints one line:

@@ -421,7 +421,7 @@ TEST(Composition, MovingTheHighlightAreaByAreaEqualsAWholeDrawing) {
                 std::optional<Cell> cell;
                 for (int step = 0; step < 24; ++step) {
                     // Neighbours, far cells, out of the canvas and back, other stipples; with
-                    // the cell divided, ninths of the same cell too, and division turned on and
+                    // the keypad on, ninths of the same cell too, and the keypad turned on and
                     // off over one cell.
                     const int kind = static_cast<int>(random() % 6);
                     if (kind == 0) {
@@ -501,8 +501,8 @@ TEST(RepaintAreas, BetweenNinthsOfOneCellTheTwoNinthsElseBothHighlights) {
          drawing(Cell{1, 1}, 6),
          {Box{133, 67, 34, 16}, Box{167, 67, 33, 16}}},
         {"the same ninth", drawing(Cell{1, 1}, 5), drawing(Cell{1, 1}, 5), {Box{133, 67, 34, 16}}},
-        {"divided", drawing(Cell{1, 1}, std::nullopt), drawing(Cell{1, 1}, 5), {b2_bounds}},
-        {"whole again", drawing(Cell{1, 1}, 5), drawing(Cell{1, 1}, std::nullopt), {b2_bounds}},
+        {"keypad on", drawing(Cell{1, 1}, std::nullopt), drawing(Cell{1, 1}, 5), {b2_bounds}},
+        {"keypad off", drawing(Cell{1, 1}, 5), drawing(Cell{1, 1}, std::nullopt), {b2_bounds}},
         {"another stipple",
          drawing(Cell{1, 1}, 5),
          drawing(Cell{1, 1}, 6, R"({"highlight_opacity_stipple": "gray50"})"),

@@ -189,28 +189,28 @@ TEST(ButtonTooltip, TheGridButtonsTellsOfTheKeypadsShortcutToo) {
          false,
          {Status::working, kToggleKeypadShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Divide the highlighted cell into nine (Ctrl+Alt+Shift+D)"},
+         "Show the keypad in the highlighted cell (Ctrl+Alt+Shift+D)"},
         {false,
          true,
          {Status::working, kToggleKeypadShortcut},
          "Show the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Make the highlighted cell whole again (Ctrl+Alt+Shift+D)"},
+         "Hide the keypad (Ctrl+Alt+Shift+D)"},
         {true,
          false,
          {Status::taken, kToggleKeypadShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Divide the highlighted cell into nine (Ctrl+Alt+Shift+D is used by another program)"},
+         "Show the keypad in the highlighted cell (Ctrl+Alt+Shift+D is used by another program)"},
         {true,
          true,
          {Status::types_character, kToggleKeypadShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Make the highlighted cell whole again (Ctrl+Alt+Shift+D types a character on this "
+         "Hide the keypad (Ctrl+Alt+Shift+D types a character on this "
          "keyboard)"},
         {true,
          false,
          {Status::repeated, kToggleGridShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Divide the highlighted cell into nine (Ctrl+Alt+Shift+G is already another button's "
+         "Show the keypad in the highlighted cell (Ctrl+Alt+Shift+G is already another button's "
          "shortcut)"},
         {true, false, {Status::off, kToggleKeypadShortcut}, "Hide the grid (Ctrl+Alt+Shift+G)"},
     };

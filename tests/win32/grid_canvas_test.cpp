@@ -47,10 +47,10 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
           Move{grid::Cell{0, 9}, std::nullopt},                    // out again
           Move{d4, d4, 1, 9},                                      // between ninths
           Move{d4, d4, 5, 4},                                      // to a neighbouring one
-          Move{d4, d4, std::nullopt, 5},                           // the cell divided
-          Move{d4, d4, 5, std::nullopt},                           // and whole again
+          Move{d4, d4, std::nullopt, 5},                           // the keypad on
+          Move{d4, d4, 5, std::nullopt},                           // and off again
           Move{d4, grid::Cell{4, 3}, 6, 4},                        // to the next cell's ninth
-          Move{std::nullopt, grid::Cell{6, 9}, std::nullopt, 9}})  // into a divided cell
+          Move{std::nullopt, grid::Cell{6, 9}, std::nullopt, 9}})  // into a cell with the keypad
     {
         const auto before = test.drawing("{}", move.from, move.from_ninth);
         canvas.set_items(before);
@@ -91,7 +91,7 @@ TEST(GridCanvas, AHighlightMovePaintsOnlyTheOldAndTheNewCellAgain) {
 
 // Whatever the path, the window shows exactly what one whole drawing of the last state shows,
 // made in one band as large as the canvas, while the canvas paints in bands of its own size;
-// the path goes between cells, between ninths of one cell, and turns their division on and off,
+// the path goes between cells, between ninths of one cell, and turns the keypad on and off,
 // and the contrast edge now and then.
 // (The test display is large enough for a 4K window.)
 TEST(GridCanvas, AfterAnyMovesTheWindowShowsAWholeDrawing) {

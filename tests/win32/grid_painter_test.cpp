@@ -357,11 +357,11 @@ TEST(GridPainter, PaintingInBandsEqualsPaintingWhole) {
         };
         for (grid::StippleForm form : {grid::StippleForm::tile, grid::StippleForm::rows}) {
             const auto whole = paint(height, grid::Cell{2, 4}, form);
-            const auto divided = paint(height, grid::Cell{2, 4}, form, 8);
+            const auto with_keypad = paint(height, grid::Cell{2, 4}, form, 8);
             for (int band_rows : {1, 7, 33, 100, 187}) {
                 EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form) == whole)
                     << settings << " " << band_rows;
-                EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form, 8) == divided)
+                EXPECT_TRUE(paint(band_rows, grid::Cell{2, 4}, form, 8) == with_keypad)
                     << settings << " " << band_rows;
             }
         }

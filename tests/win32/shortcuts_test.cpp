@@ -26,7 +26,7 @@ using testing::window_title;
 constexpr UINT kCtrlAltShift = MOD_CONTROL | MOD_ALT | MOD_SHIFT;
 
 // The grid button's line for the keypad's shortcut, with its default keys free.
-#define KEYPAD_LINE L"\r\nDivide the highlighted cell into nine (Ctrl+Alt+Shift+D)"
+#define KEYPAD_LINE L"\r\nShow the keypad in the highlighted cell (Ctrl+Alt+Shift+D)"
 
 // Another program's shortcut, held by a thread of the test's own until this goes.
 class HeldElsewhere {
@@ -222,7 +222,7 @@ TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
         {R"({"toggle_subcells_hotkey": "Ctrl+Alt+F9"})",
          {{MOD_CONTROL | MOD_ALT, VK_F9}},
          {{kCtrlAltShift, 'D'}},
-         L"\r\nDivide the highlighted cell into nine (Ctrl+Alt+F9)"},
+         L"\r\nShow the keypad in the highlighted cell (Ctrl+Alt+F9)"},
         {R"({"toggle_subcells_hotkey": ["Ctrl+Alt+F9"]})",
          {{kCtrlAltShift, 'D'}},
          {{MOD_CONTROL | MOD_ALT, VK_F9}},
@@ -231,18 +231,18 @@ TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
         {R"({"toggle_subcells_hotkey": "Ctrl+Alt+Shift+G"})",
          {{kCtrlAltShift, 'G'}},
          {{kCtrlAltShift, 'D'}},
-         L"\r\nDivide the highlighted cell into nine (Ctrl+Alt+Shift+G is already another "
+         L"\r\nShow the keypad in the highlighted cell (Ctrl+Alt+Shift+G is already another "
          L"button's shortcut)"},
         {R"({"toggle_subcells_hotkey": "Shift+D"})",
          {},
          {{MOD_SHIFT, 'D'}, {kCtrlAltShift, 'D'}},
-         L"\r\nDivide the highlighted cell into nine (Shift+D types a character on this "
+         L"\r\nShow the keypad in the highlighted cell (Shift+D types a character on this "
          L"keyboard)"},
-        // Turned on in the file: a press makes the cell whole again.
+        // Turned on in the file: a press hides the keypad.
         {R"({"subcells": true})",
          {{kCtrlAltShift, 'D'}},
          {},
-         L"\r\nMake the highlighted cell whole again (Ctrl+Alt+Shift+D)"},
+         L"\r\nHide the keypad (Ctrl+Alt+Shift+D)"},
     };
     for (const auto& c : cases) {
         AppFolder folder;
@@ -347,7 +347,7 @@ TEST(Shortcuts, TheKeypadsShortcutTogglesItAndSavesIt) {
     EXPECT_NE(folder.read("config.json").find("\"subcells\": true"), std::string::npos);
     EXPECT_EQ(tooltip_of(app, app.toggle_button),
               L"Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-              L"Make the highlighted cell whole again (Ctrl+Alt+Shift+D)");
+              L"Hide the keypad (Ctrl+Alt+Shift+D)");
     press_keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
     ASSERT_TRUE(
         pump_until(app, [&app] { return !optional_setting_truth(app.config, kKeypadKey); }));

@@ -184,7 +184,7 @@ void paint_highlight(PixelView target, const Edges& area, const RectangleItem& h
     for (const Edges& side : outline_sides(highlight)) fill(target, area, side, outline, solid);
 }
 
-// The highlight's fill: over the cell, or over the hovered ninth of a divided one.
+// The highlight's fill: over the cell, or with the keypad over its hovered ninth.
 void paint_highlight_fill(PixelView target, const Edges& area, const RectangleItem& highlight,
                           StippleForm form, const KeypadPixels* keypad) {
     const Edges box =

@@ -58,7 +58,7 @@ Box highlight_bounds(const RectangleItem& highlight);
 // The part of `box` inside a canvas of `width` x `height` (empty boxes have no width).
 Box clipped_to_canvas(const Box& box, int width, int height);
 
-// The pixels a divided cell's fill covers: its hovered ninth.
+// The pixels the fill covers under the keypad: its hovered ninth.
 Box filled_ninth(const KeypadItem& keypad);
 
 // The areas of a canvas of `width` x `height` whose pixels differ between two drawings with the

@@ -21,7 +21,7 @@ std::optional<Point> pointer_on_canvas(int screen_x, int screen_y, int origin_x,
 // The cell under `position`; the last pixel column and row belong to the last cell.
 std::optional<grid::Cell> cell_from_pointer(Point position, int width, int height);
 
-// The ninth of its cell that `position` lies in when the cell is divided at its thirds: 1 to 9
+// The keypad's ninth of its cell that `position` lies in, the cell parted at its thirds: 1 to 9
 // in reading order, 1 top left, 3 top right, 9 bottom right.
 std::optional<int> ninth_from_pointer(Point position, int width, int height);
 

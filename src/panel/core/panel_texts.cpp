@@ -38,7 +38,8 @@ std::string grid_button_tooltip(bool grid_visible, const ShortcutState& grid_sho
     std::string tip = button_tooltip(toggle_button_tip(grid_visible), grid_shortcut);
     if (keypad_shortcut.status != ShortcutState::Status::off) {
         // A line of its own: the tooltip breaks lines only there.
-        tip += "\r\n" + button_tooltip(keypad_on ? kWholeCellTip : kDivideCellTip, keypad_shortcut);
+        tip +=
+            "\r\n" + button_tooltip(keypad_on ? kHideKeypadTip : kShowKeypadTip, keypad_shortcut);
     }
     return tip;
 }
