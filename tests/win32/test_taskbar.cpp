@@ -1,9 +1,12 @@
 // A stand-in for the taskbar, a Start menu or a full-screen slide show in the tests: a topmost
 // strip of one known colour along the bottom of the primary monitor, which takes the foreground
 // when it starts, as those do when they are clicked or open.
-//   test_taskbar.exe RRGGBB HEIGHT [insists EVERY_MS | clicked EVERY_MS [LOG_FILE]]
+//   test_taskbar.exe RRGGBB HEIGHT [insists EVERY_MS | flaps EVERY_MS |
+//                                   clicked EVERY_MS [LOG_FILE]]
 // "insists": it also puts itself on top again every EVERY_MS milliseconds, as a program that
 // insists on being on top does (without taking the foreground again).
+// "flaps": every EVERY_MS milliseconds it drops out of the topmost windows or comes back on top
+// of them, in turn (without taking the foreground again).
 // "clicked": every EVERY_MS milliseconds the user switches programs through it: another window
 // of its own (the program switched to) takes the foreground, then the strip comes to the top
 // and takes it, as the taskbar does when it is clicked; each time it appends "clicked" to
@@ -23,7 +26,7 @@ constexpr UINT_PTR kEveryTimer = 1;
 constexpr UINT_PTR kStripUpTimer = 2;
 constexpr UINT kStripUpAfterMs = 100;  // after the other window took the foreground
 
-enum class Mode { still, insists, clicked };
+enum class Mode { still, insists, flaps, clicked };
 Mode mode = Mode::still;
 HWND other_program = nullptr;
 std::wstring log_path;
@@ -35,6 +38,10 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
         case WM_TIMER:
             if (wparam == kEveryTimer && mode == Mode::insists) {
                 SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kOnTopFlags);
+            } else if (wparam == kEveryTimer && mode == Mode::flaps) {
+                const bool topmost = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+                SetWindowPos(window, topmost ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                             kOnTopFlags);
             } else if (wparam == kEveryTimer) {
                 SetForegroundWindow(other_program);
                 SetTimer(window, kStripUpTimer, kStripUpAfterMs, nullptr);
@@ -62,7 +69,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const int height = std::stoi(argv[2]);
     UINT every_ms = 0;
     if (argv.size() > 4) {
-        mode = argv[3] == L"clicked" ? Mode::clicked : Mode::insists;
+        mode = argv[3] == L"clicked" ? Mode::clicked
+               : argv[3] == L"flaps" ? Mode::flaps
+                                     : Mode::insists;
         every_ms = static_cast<UINT>(std::stoul(argv[4]));
         if (argv.size() > 5) log_path = argv[5];
     }
