@@ -97,17 +97,17 @@ ScreenGridOverlay::~ScreenGridOverlay() {
 }
 
 void ScreenGridOverlay::run() {
-    // Waits for input instead of inside GetMessageW, and looks at the windows after every
-    // message: a message another program sends is handled within the wait, and a loop of the
-    // system's that it opens (a system menu's, through WM_POPUPSYSTEMMENU) takes the quit message
-    // when the windows go meanwhile; GetMessageW would then wait on, for ever, with no window.
+    // Waits for input, then takes one message if there is one, and looks at the windows after
+    // each: PeekMessageW handles what another program sends before it returns, while
+    // GetMessageW would handle it within its own wait, and when that opened a loop of the
+    // system's (a system menu's, through WM_POPUPSYSTEMMENU) that took the quit message as the
+    // windows went, GetMessageW waited on, for ever, with no window. Waiting first, no look
+    // finds the queue empty, which under Wine costs one more call to its server and a yield at
+    // every message.
     while (root) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         MSG message;
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!dispatch(message)) return;
-        } else {
-            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        }
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && !dispatch(message)) return;
     }
 }
 
