@@ -124,8 +124,9 @@ start_virtual_display() {
     # the checks below would then have been answered by the other run's server.
     Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$log.display" >"$log" 2>&1 &
     TAVRIX_XVFB_PID=$!
-    wait_until 20 "grep -q '^[0-9]' '$log.display' || ! virtual_display_alive"
-    number=$(cat "$log.display")
+    # The file is made by the background shell, a moment after this one goes on.
+    wait_until 20 "grep -qs '^[0-9]' '$log.display' || ! virtual_display_alive"
+    number=$(cat "$log.display" 2>/dev/null || true)
     rm -f "$log.display"
     if [ -z "$number" ] || ! virtual_display_alive; then
         echo "Xvfb did not start: $(tail -n 3 "$log" | paste -sd' ')" >&2
