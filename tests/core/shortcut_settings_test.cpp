@@ -189,7 +189,7 @@ TEST(ButtonTooltip, TheGridButtonsTellsOfTheKeypadsShortcutToo) {
          false,
          {Status::working, kToggleKeypadShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Show the keypad in the highlighted cell (Ctrl+Alt+Shift+D)"},
+         "Show the keypad (Ctrl+Alt+Shift+D)"},
         {false,
          true,
          {Status::working, kToggleKeypadShortcut},
@@ -199,7 +199,7 @@ TEST(ButtonTooltip, TheGridButtonsTellsOfTheKeypadsShortcutToo) {
          false,
          {Status::taken, kToggleKeypadShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Show the keypad in the highlighted cell (Ctrl+Alt+Shift+D is used by another program)"},
+         "Show the keypad (Ctrl+Alt+Shift+D is used by another program)"},
         {true,
          true,
          {Status::types_character, kToggleKeypadShortcut},
@@ -210,7 +210,7 @@ TEST(ButtonTooltip, TheGridButtonsTellsOfTheKeypadsShortcutToo) {
          false,
          {Status::repeated, kToggleGridShortcut},
          "Hide the grid (Ctrl+Alt+Shift+G)\r\n"
-         "Show the keypad in the highlighted cell (Ctrl+Alt+Shift+G is already another button's "
+         "Show the keypad (Ctrl+Alt+Shift+G is already another button's "
          "shortcut)"},
         {true, false, {Status::off, kToggleKeypadShortcut}, "Hide the grid (Ctrl+Alt+Shift+G)"},
     };

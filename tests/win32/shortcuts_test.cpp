@@ -26,7 +26,7 @@ using testing::window_title;
 constexpr UINT kCtrlAltShift = MOD_CONTROL | MOD_ALT | MOD_SHIFT;
 
 // The grid button's line for the keypad's shortcut, with its default keys free.
-#define KEYPAD_LINE L"\r\nShow the keypad in the highlighted cell (Ctrl+Alt+Shift+D)"
+#define KEYPAD_LINE L"\r\nShow the keypad (Ctrl+Alt+Shift+D)"
 
 // Another program's shortcut, held by a thread of the test's own until this goes.
 class HeldElsewhere {
@@ -222,7 +222,7 @@ TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
         {R"({"toggle_subcells_hotkey": "Ctrl+Alt+F9"})",
          {{MOD_CONTROL | MOD_ALT, VK_F9}},
          {{kCtrlAltShift, 'D'}},
-         L"\r\nShow the keypad in the highlighted cell (Ctrl+Alt+F9)"},
+         L"\r\nShow the keypad (Ctrl+Alt+F9)"},
         {R"({"toggle_subcells_hotkey": ["Ctrl+Alt+F9"]})",
          {{kCtrlAltShift, 'D'}},
          {{MOD_CONTROL | MOD_ALT, VK_F9}},
@@ -231,12 +231,12 @@ TEST(Shortcuts, TheKeypadsShortcutFollowsItsSetting) {
         {R"({"toggle_subcells_hotkey": "Ctrl+Alt+Shift+G"})",
          {{kCtrlAltShift, 'G'}},
          {{kCtrlAltShift, 'D'}},
-         L"\r\nShow the keypad in the highlighted cell (Ctrl+Alt+Shift+G is already another "
+         L"\r\nShow the keypad (Ctrl+Alt+Shift+G is already another "
          L"button's shortcut)"},
         {R"({"toggle_subcells_hotkey": "Shift+D"})",
          {},
          {{MOD_SHIFT, 'D'}, {kCtrlAltShift, 'D'}},
-         L"\r\nShow the keypad in the highlighted cell (Shift+D types a character on this "
+         L"\r\nShow the keypad (Shift+D types a character on this "
          L"keyboard)"},
         // Turned on in the file: a press hides the keypad.
         {R"({"subcells": true})",

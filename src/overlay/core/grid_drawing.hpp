@@ -7,8 +7,8 @@
 // laid under every element, so that on any page each element meets its edge instead of what
 // lies beneath. The stippled fill has none: it lets the page show through.
 //
-// Items come in painting order: the highlight (when a cell is hovered), with the keypad on its
-// keypad (overlay/core/keypad.hpp), eight vertical and eleven horizontal lines, seven column
+// Items come in painting order: the highlight (when a cell is hovered) and, with the keypad on,
+// its keypad (overlay/core/keypad.hpp), eight vertical and eleven horizontal lines, seven column
 // letters along the top, ten row numbers along the left, then for each column and each of its rows
 // the cell's number and, left of it, its letter.
 #pragma once

@@ -24,7 +24,7 @@ inline constexpr std::string_view kScreenTip = "Move the grid to the next screen
 inline constexpr std::string_view kAboutTip = "What Tavrix is for, and who made it";
 inline constexpr std::string_view kExitTip = "End Tavrix";
 // What the keypad's shortcut does, in the Hide Grid / Show Grid button's tooltip.
-inline constexpr std::string_view kShowKeypadTip = "Show the keypad in the highlighted cell";
+inline constexpr std::string_view kShowKeypadTip = "Show the keypad";
 inline constexpr std::string_view kHideKeypadTip = "Hide the keypad";
 
 inline constexpr std::string_view kColourDialogTitle = "Choose grid colour";
