@@ -121,9 +121,12 @@ std::optional<Run> before(Run line, Run cut, bool crosses) {
     return std::nullopt;
 }
 
-}  // namespace
-
+// The pixels kept free between a keypad number and whatever it stays clear of, and between the
+// inner lines and the cell's label: room for the contrast edge around each of the two, and as
+// much again between them. The same with the edge turned off, so that the keypad stays as it is.
 int keypad_room(int dpi) { return 3 * contrast_edge_width(static_cast<unsigned>(dpi)); }
+
+}  // namespace
 
 KeypadItem cell_keypad(const KeypadCell& where, int ninth, const GridStyle& style,
                        const FontSpec& font, const TextMeasure& measure) {

@@ -9,11 +9,6 @@
 
 namespace tavrix::grid {
 
-// The pixels kept free between a keypad number and whatever it stays clear of, and between the
-// inner lines and the cell's label: room for the contrast edge around each of the two, and as
-// much again between them. The same with the edge turned off, so that the keypad stays as it is.
-int keypad_room(int dpi);
-
 // The smallest height in pixels a keypad number is drawn at: below it a digit is hard to read,
 // and a number that does not fit even so is left out.
 inline constexpr int kSmallestNumberHeight = 8;
