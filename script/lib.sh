@@ -144,10 +144,26 @@ start_virtual_display() {
         primary= index=$((index + 1))
     done
     if [ -z "${TAVRIX_NO_WINDOW_MANAGER:-}" ]; then
-        openbox >/dev/null 2>&1 &
+        openbox --config-file "$(window_manager_config)" >/dev/null 2>&1 &
         TAVRIX_WM_PID=$!
     fi
     virtual_display_alive || { echo "Xvfb on $DISPLAY ended as it started" >&2; return 1; }
+}
+
+# The window manager's settings, openbox's own but for one: Wine shows the programs'
+# notification icons in a window of its own, "Wine System Tray", when no tray runs on the X
+# display; mapped as a normal window it would take the focus from the program that added an
+# icon, and lie above its windows. Windows' notification area does neither: the window manager
+# keeps it below the others and never focuses it. Prints the file's path.
+window_manager_config() {
+    local config=$TAVRIX_BUILD/openbox.xml
+    if [ ! -f "$config" ]; then
+        mkdir -p "$TAVRIX_BUILD"
+        sed 's#</applications>#<application title="Wine System Tray"><focus>no</focus><layer>below</layer></application></applications>#' \
+            /etc/xdg/openbox/rc.xml >"$config.$$"
+        mv "$config.$$" "$config"
+    fi
+    echo "$config"
 }
 
 # Whether the Xvfb that start_virtual_display started still runs.

@@ -61,6 +61,7 @@ void ScreenGridOverlay::show_about() {
     // Opened across the edge onto a monitor of another scale, it is shown at that one's DPI, and
     // no WM_DPICHANGED says so: its controls get fonts of that DPI, and it is laid out for it.
     if (const UINT dpi = find_window_dpi(about); dpi != about_dpi_) create_about_fonts(dpi);
+    apply_share_exclusion(about);
     const HFONT text_font = about_text_font_.get();
     create_text_label(about, kDescriptionId, kAboutDescription, text_font);
     create_text_label(about, kCreditId, kAboutCredit, text_font);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "panel/core/command_ids.hpp"
 #include "panel/core/control_window_place.hpp"
 #include "panel/core/panel_texts.hpp"
 #include "panel/core/shortcut_choice.hpp"
@@ -20,17 +21,6 @@ namespace tavrix {
 namespace {
 
 constexpr DWORD kControlWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-enum ButtonId : int {
-    kToggleButtonId = 101,
-    kColorButtonId,
-    kScreenButtonId,
-    kAboutButtonId,
-    kExitButtonId,
-};
-
-// A command without a button: it has only its shortcut.
-constexpr int kToggleKeypadCommandId = kExitButtonId + 1;
 
 // The commands that have a shortcut, in the order they are given theirs (the first of two that
 // the settings give the same keys has them). The command's id is its shortcut's id.
@@ -68,6 +58,7 @@ void ScreenGridOverlay::create_control_window() {
                                    kControlWindowStyle, wanted.x, wanted.y, 0, 0, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), this));
     controls_dpi_ = find_window_dpi(controls.get());
+    apply_share_exclusion(controls.get());
     _apply_window_icon(controls.get());
     create_panel_fonts();
 
@@ -158,6 +149,7 @@ void ScreenGridOverlay::update_tooltips() {
     tooltips_.set(screen_button, button_tooltip(kScreenTip, shortcut_state(kScreenButtonId)));
     tooltips_.set(about_button, button_tooltip(kAboutTip));
     tooltips_.set(exit_button, button_tooltip(kExitTip));
+    update_notify_icon_tip();
 }
 
 void ScreenGridOverlay::create_panel_fonts() {
@@ -277,6 +269,9 @@ void ScreenGridOverlay::run_command(int id) {
             toggle_keypad();
             update_tooltips();  // the keypad's shortcut now does the opposite
             break;
+        case kToggleContrastEdgeCommandId: toggle_contrast_edge(); break;
+        case kToggleHideFromShareCommandId: toggle_hide_from_share(); break;
+        case kToggleControlWindowCommandId: toggle_control_window(); break;
         default: break;
     }
     paint_windows();
@@ -410,18 +405,38 @@ LRESULT ScreenGridOverlay::on_controls_message(HWND window, UINT message, WPARAM
             if (has_shortcut(id)) press_shortcut(id);
             return 0;
         }
+        case kNotifyIconMessage:
+            // The notification area sends it from its own thread (SendNotifyMessage). A command
+            // run within it would run as that thread's message: the windows it destroys would
+            // take their WM_DESTROY for another program's. It runs once taken from the queue.
+            if (sent_from_another_thread()) {
+                PostMessageW(window, message, wparam, lparam);
+            } else {
+                on_notify_icon_event(wparam, lparam);
+            }
+            return 0;
         case WM_CLOSE: _close_app(); return 0;
         case WM_ENDSESSION:
             if (wparam) end_session();
             return 0;
-        case WM_DESTROY: hotkeys_.clear(); break;
+        case WM_DESTROY:
+            hotkeys_.clear();
+            notify_icon_.remove();
+            break;
         case WM_NCDESTROY:
             controls.release();
             toggle_button = color_button = screen_button = about_button = exit_button = nullptr;
             focused_button_ = nullptr;
             tooltips_.forget();  // destroyed with the window it belongs to
             break;
-        default: break;
+        default:
+            // The taskbar was made anew (Explorer started again, or the DPI changed): the icon
+            // is added to it again, at the new size.
+            if (message == notify_icon_.taskbar_created_message() && message != 0) {
+                notify_icon_.add(window);
+                return 0;
+            }
+            break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }

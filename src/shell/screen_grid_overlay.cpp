@@ -28,8 +28,9 @@ FileCalls system_file_calls_replacing_with(FileReplacer replace) {
 
 }  // namespace
 
-ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
+ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths, DesktopCalls desktop)
     : paths_(paths),
+      desktop_(std::move(desktop)),
       settings_file_(paths.config_path,
                      system_file_calls_replacing_with([this](const Replacement& replacement) {
                          return replace_settings_file(replacement);
@@ -50,7 +51,8 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
       about_class_(L"TavrixAbout",
                    forward_to_owner<ScreenGridOverlay, &ScreenGridOverlay::on_about_message>,
                    control_background_.get(), default_icons()),
-      color_dialog_(wide(kColourDialogTitle)) {
+      color_dialog_(wide(kColourDialogTitle)),
+      notify_icon_(desktop_.notify_icon) {
     choose_color = [this](HWND owner, Rgb initial) { return color_dialog_.choose(owner, initial); };
     config = settings_file_.load_config();
     grid_visible = true;
@@ -75,10 +77,12 @@ ScreenGridOverlay::ScreenGridOverlay(const AppPaths& paths)
     session_notifications_.emplace(root.get());
     display_notification_ = register_display_state_notification(root.get());
 
-    // Both windows appear now; the overlay never takes the focus from the control window.
+    // Both windows appear now, and the notification icon; the overlay never takes the focus
+    // from the control window.
     ShowWindow(root.get(), SW_SHOWNOACTIVATE);
     ShowWindow(controls.get(), SW_SHOW);
     SetForegroundWindow(controls.get());
+    notify_icon_.add(controls.get());
     watch_stacking();
 
     schedule(100, [this] { _draw_grid(); });

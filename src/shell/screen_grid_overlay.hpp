@@ -9,7 +9,7 @@
 // The operations are defined beside the subsystem they belong to:
 //   src/shell    start-up, event loop, shutdown, settings, icon and logo
 //   src/overlay  monitors, overlay window, grid drawing, pointer tracking
-//   src/panel    control window, its commands and the About window
+//   src/panel    control window, its commands, the notification icon and the About window
 #pragma once
 
 #include <windows.h>
@@ -36,6 +36,7 @@
 #include "panel/core/shortcut_settings.hpp"
 #include "panel/global_shortcut.hpp"
 #include "panel/keyboard_layouts.hpp"
+#include "panel/notify_icon.hpp"
 #include "shell/app_paths.hpp"
 #include "shell/core/callback_scheduler.hpp"
 #include "shell/core/json.hpp"
@@ -99,8 +100,9 @@ public:
     using DwmAttribute = std::function<HRESULT(HWND, DWORD attribute, void* value, DWORD size)>;
 
     // With the settings file and resources at `paths` (those of the running executable,
-    // `running_app_paths`, in the program itself).
-    explicit ScreenGridOverlay(const AppPaths& paths);
+    // `running_app_paths`, in the program itself), meeting the desktop through `desktop`.
+    explicit ScreenGridOverlay(const AppPaths& paths,
+                               DesktopCalls desktop = DesktopCalls::of_this_system());
     ScreenGridOverlay(const ScreenGridOverlay&) = delete;
     ScreenGridOverlay& operator=(const ScreenGridOverlay&) = delete;
     ~ScreenGridOverlay();
@@ -200,6 +202,11 @@ public:
     void change_screen();
     void show_about();
     std::string _monitor_button_text() const;
+    // The notification icon's commands: hides the control window, or shows it (restored if
+    // minimised) and brings it forward; turns `hide_from_share` on or off and saves that.
+    void toggle_control_window();
+    void toggle_hide_from_share();
+    bool control_window_shown() const;  // shown, and not minimised
 
     // State shared by every part of the program.
     json::Value config;
@@ -251,6 +258,9 @@ public:
     // Asks the system for the foreground window: GetForegroundWindow unless a test puts a
     // stand-in here.
     std::function<HWND()> foreground_window = &GetForegroundWindow;
+    // Opens the notification icon's menu for `owner` at `anchor`; the command chosen, or 0.
+    // The system's menu unless a test puts a stand-in here.
+    std::function<int(HWND owner, HMENU menu, POINT anchor)> choose_from_menu = &track_notify_menu;
 
     // Puts a save's new file in place of config.json: `replace_file` unless a test puts a
     // stand-in here.
@@ -264,6 +274,7 @@ public:
     UINT controls_dpi() const { return controls_dpi_; }
     // The tooltip control of the five buttons, or nullptr without one.
     HWND button_tooltips() const { return tooltips_.window(); }
+    const NotifyIcon& notify_icon() const { return notify_icon_; }
 
     const AppPaths& paths() const { return paths_; }
     const CallbackScheduler& scheduler() const { return scheduler_; }
@@ -272,6 +283,7 @@ public:
 
 private:
     AppPaths paths_;
+    DesktopCalls desktop_;
     SettingsFile settings_file_;
     CallbackScheduler scheduler_;
     bool running_callbacks_ = false;  // the timer is armed once they have run
@@ -312,6 +324,8 @@ private:
     ModalLoopFilter modal_loop_filter_;  // for the control window's and the About window's
     WindowHandle about_window_;
     ButtonTooltips tooltips_;
+    NotifyIcon notify_icon_;
+    bool notify_menu_open_ = false;
     // The shortcuts of the commands that have one (control_window.cpp lists them), which work
     // from any program: what became of each, and those the system gave, registered for the
     // control window and released when it goes.
@@ -356,8 +370,14 @@ private:
     // with; settled again, keeps those that still work and lets go of those that do not.
     void settle_shortcuts_for(std::vector<HKL> layouts);
     ShortcutState shortcut_state(int command_id) const;  // "off" for a command without one
-    // Each button's tooltip: what it does now, and its shortcut.
+    // Each button's tooltip: what it does now, and its shortcut; and the notification icon's.
     void update_tooltips();
+    void update_notify_icon_tip();
+    // A message from the notification icon: `event` as version 4 of the icon tells it.
+    void on_notify_icon_event(WPARAM anchor, LPARAM event);
+    void open_notify_menu(POINT anchor);
+    // Leaves `window` out of screen captures, or shows it in them, as `hide_from_share` says.
+    void apply_share_exclusion(HWND window);
     // Runs the command of the control window's button `id` (or of the Enter key on it), after
     // the command that is running, if any.
     void press_button(int id);

@@ -99,7 +99,12 @@ void SingleInstance::bring_first_to_front() const {
     const HWND window = published_window();
     // None yet while the first program is still starting: its windows appear by themselves.
     if (window == nullptr) return;
-    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    // Hidden from the notification icon, or minimised: shown as it was.
+    if (IsIconic(window)) {
+        ShowWindow(window, SW_RESTORE);
+    } else if (!IsWindowVisible(window)) {
+        ShowWindow(window, SW_SHOW);
+    }
     // While the About window or the colour dialog holds the input, that is the window the user
     // can act on; so Windows does when a disabled owner is clicked.
     HWND front = window;

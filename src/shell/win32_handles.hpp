@@ -61,6 +61,9 @@ struct UnhookWinEventFree {
 struct UnhookWindowsHookFree {
     void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
 };
+struct DestroyMenuFree {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
 struct FreeLibraryFree {
     void operator()(HMODULE module) const { FreeLibrary(module); }
 };
@@ -69,6 +72,7 @@ using WindowHandle = UniqueHandle<HWND, DestroyWindowFree>;
 using MemoryDc = UniqueHandle<HDC, DeleteDcFree>;
 using IconHandle = UniqueHandle<HICON, DestroyIconFree>;
 using LibraryHandle = UniqueHandle<HMODULE, FreeLibraryFree>;
+using MenuHandle = UniqueHandle<HMENU, DestroyMenuFree>;
 using WinEventHook = UniqueHandle<HWINEVENTHOOK, UnhookWinEventFree>;
 using WindowsHook = UniqueHandle<HHOOK, UnhookWindowsHookFree>;  // SetWindowsHookExW
 // A kernel object whose "none" is nullptr (mutexes, events; not files).

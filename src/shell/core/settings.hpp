@@ -39,6 +39,8 @@ inline constexpr std::string_view kKeypadKey = "subcells";
 // An optional truth setting, not among the defaults: whether the grid's lines and names are
 // drawn with an edge in a contrasting colour around them. On when absent.
 inline constexpr std::string_view kContrastEdgeKey = "contrast_edge";
+// Another: whether the Tavrix window and the About window are left out of screen captures.
+inline constexpr std::string_view kHideFromShareKey = "hide_from_share";
 
 // Accessors for the users of the mapping; each falls back to the key's default.
 bool setting_truth(const json::Value& config, std::string_view key);
