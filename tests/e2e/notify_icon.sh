@@ -79,8 +79,8 @@ choose 4
 wait_until 5 '[ "$(setting contrast_edge)" = false ]' || fail "Contrast edge in the menu did not turn the edge off"
 pass "Keypad and Contrast edge are toggled from the menu and saved"
 
-# Wine 8 tells it is a Windows 10 older than version 2004, which would show a black box for a window
-# left out of captures: the item is greyed, and a click on it changes nothing.
+# The prefix's Wine says it is Windows 7, which would show a black box for a window left out of
+# captures: the item is greyed, and a click on it changes nothing.
 saved=$(cat "$app/config.json")
 notify menu 900 500
 wait_until 10 "menu=\$(menu_window)" || fail "the icon's menu did not open"

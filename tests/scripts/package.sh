@@ -100,7 +100,7 @@ pass "the read-me: ASCII, CRLF, versioned"
 # The read-me lists every setting as it stands in the file: the keys of the first start with
 # their defaults, and the optional ones that the first start does not write.
 optional_keys=(toggle_grid_hotkey change_screen_hotkey subcells contrast_edge toggle_subcells_hotkey
-    control_window_position)
+    control_window_position hide_from_share)
 tr -d '\r' <"$TAVRIX_ROOT/tests/e2e/fixtures/default-config.json" |
     sed -n 's/^  \("[a-z_]*": .*[^,]\),\{0,1\}$/\1/p' >"$tmp/defaults"
 [ "$(wc -l <"$tmp/defaults")" -eq 12 ] || fail "the first-start fixture does not read as twelve settings"
