@@ -9,9 +9,9 @@
 // after windows.h, which it needs
 #include <shellapi.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "shell/win32_handles.hpp"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "panel/core/command_ids.hpp"
-#include "panel/core/share_exclusion.hpp"
 #include "shell/core/settings.hpp"
 #include "test_support.hpp"
 
