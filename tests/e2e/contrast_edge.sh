@@ -153,7 +153,7 @@ e2e_display 1920x1080
 set_desktop_dpi 144
 edged 1920x1080 '#FFFFFF' "$default" '#00FF9C' '#FF0063' 1920x1080-144-dpi-default-over-FFFFFF
 edged 1920x1080 '#808080' "$dark" '#1030A0' '#EFCF5F' 1920x1080-144-dpi-dark-over-808080
-# The edge is 2 pixels wide: the line at x 273..274 has black at 271..272 and 275..276.
+# The edge is 2 pixels wide: the dark line at x 273..274 has its white edge at 271..272 and 275..276.
 [ "$(count_colour "$shot" 271 600 2 1 255,255,255)" -eq 2 ] &&
     [ "$(count_colour "$shot" 275 600 2 1 255,255,255)" -eq 2 ] &&
     [ "$(pixel "$shot" 277 600)" = 128,128,128 ] ||

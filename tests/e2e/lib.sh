@@ -171,16 +171,6 @@ count_dark() {
         -precision 16 -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# Wine reads the desktop's DPI when its server starts: sets it for the prefix in use and ends
-# the server, so that the next program starts one at that DPI.
-set_desktop_dpi() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-}
-
 # white_box FILE X Y: "LEFT TOP WIDTH HEIGHT" of the white pixels of a black and white FILE
 # cut out of the screen at X, Y, in the screen; nothing when there are none.
 white_box() {
