@@ -188,6 +188,22 @@ TEST(Stacking, NotWhileTheGridIsHiddenNorWhenNotKeptOnTop) {
     }
 }
 
+// Another program's window put above every other, without taking the foreground.
+void raise_above_all(HWND window) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The strip raising itself again and again at once, with no switch of programs, the program
+// looking after each time: whether it is soon held off, left above the overlay.
+bool held_off_after_raising(ScreenGridOverlay& app, HWND strip) {
+    for (int time = 0; time < 5; ++time) {
+        raise_above_all(strip);
+        app.check_stacking();
+        if (above(strip, app.root.get())) return true;
+    }
+    return false;
+}
+
 // Where the system tells nothing of another program's switch (Wine does not), the slow check
 // sees it by itself: the strip raising itself again and again is held off, but once the
 // foreground has changed since the check before, its cover is answered. No events run in
@@ -199,19 +215,9 @@ TEST(Stacking, ASwitchSeenOnlyByTheSlowCheckIsAnswered) {
     TaskbarStandIn taskbar;
     const HWND strip = taskbar.shown_while(app);
     ASSERT_NE(strip, nullptr);
-    const auto raise_strip = [strip] {
-        SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    };
-    // Raising itself again and again at once, with no switch, it is soon held off.
-    bool held_off = false;
-    for (int time = 0; time < 4 && !held_off; ++time) {
-        raise_strip();
-        app.check_stacking();
-        held_off = above(strip, app.root.get());
-    }
-    ASSERT_TRUE(held_off);
+    ASSERT_TRUE(held_off_after_raising(app, strip));
     SetForegroundWindow(app.controls.get());  // a switch of programs
-    raise_strip();
+    raise_above_all(strip);
     app.check_stacking();
     EXPECT_TRUE(above(app.root.get(), strip));
 }
@@ -243,22 +249,13 @@ TEST(Stacking, OnceTheSystemHasToldOfASwitchOnlyItsWordIsTaken) {
         ScreenGridOverlay::on_foreground_event(app.foreground_hook(), EVENT_SYSTEM_FOREGROUND,
                                                window, OBJID_WINDOW, CHILDID_SELF, 0, 0);
     };
-    tell_foreground(GetDesktopWindow());
-    const auto raise_strip = [strip] {
-        SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    };
-    bool held_off = false;
-    for (int time = 0; time < 5 && !held_off; ++time) {
-        raise_strip();
-        app.check_stacking();
-        held_off = above(strip, app.root.get());
-    }
-    ASSERT_TRUE(held_off);
+    tell_foreground(GetDesktopWindow());  // a switch, answered once
+    ASSERT_TRUE(held_off_after_raising(app, strip));
     asked = 0;
     ASSERT_TRUE(testing::pump_samples(app, 25));  // past a slow check
     EXPECT_EQ(asked, 0);
     tell_foreground(strip);  // the strip brought forward: a switch
-    raise_strip();
+    raise_above_all(strip);
     app.check_stacking();
     EXPECT_TRUE(above(app.root.get(), strip));
     EXPECT_EQ(asked, 0);
