@@ -10,6 +10,7 @@
 
 #include "panel/core/command_ids.hpp"
 #include "shell/core/settings.hpp"
+#include "shell/dpi_awareness.hpp"
 #include "test_support.hpp"
 
 namespace tavrix {
@@ -137,6 +138,16 @@ TEST(NotifyIcon, AddedForTheControlWindowInVersion4AndRemovedAtExit) {
     EXPECT_EQ(added.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
     EXPECT_EQ(added.uCallbackMessage, kNotifyIconMessage);
     EXPECT_STREQ(added.szTip, L"Tavrix: grid shown on screen 1");
+    // The program's own icon, at the notification area's size for the DPI.
+    ICONINFO image{};
+    ASSERT_TRUE(GetIconInfo(added.hIcon, &image));
+    BITMAP colour{};
+    GetObjectW(image.hbmColor, sizeof(colour), &colour);
+    DeleteObject(image.hbmColor);
+    DeleteObject(image.hbmMask);
+    const int size = system_metric_for_dpi(SM_CXSMICON, primary_monitor_dpi());
+    EXPECT_EQ(colour.bmWidth, size);
+    EXPECT_EQ(colour.bmHeight, size);
     const NOTIFYICONDATAW& version = program.desktop.notify_calls[1].data;
     EXPECT_EQ(version.hWnd, app.controls.get());
     EXPECT_EQ(version.uID, kNotifyIconId);
